@@ -1,0 +1,258 @@
+// The brax command line, run as a user runs it: console texts, exit
+// statuses, and which files exist afterwards.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <ctime>
+#include <regex>
+#include <string>
+
+#include "cli_harness.h"
+
+namespace {
+
+using testsupport::Exists;
+using testsupport::ReadFile;
+using testsupport::RunResult;
+using testsupport::TempDir;
+using testsupport::WriteFile;
+
+const char kBanner[] =
+    "\nBRAX ver 2.3 "
+    "\nCompares two PCAD Wire lists and reports the differences\n"
+    "Written by the Brax authors, version 2.3 by its maintainers, 2000\n";
+
+std::string Brax() { return testsupport::EnvOr("BRAX_EXE", DEFAULT_BRAX_EXE); }
+std::string TestData(const std::string& name) { return std::string(BRAX_TESTDATA) + "/" + name; }
+
+/// The report with its time stamp replaced, so that it can be compared.
+std::string MaskStamp(std::string report) {
+  static const std::regex stamp("End of compare : [A-Z][a-z]{2} [A-Z][a-z]{2} \\d\\d \\d\\d:\\d\\d:\\d\\d \\d{4,}\r\n");
+  return std::regex_replace(report, stamp, "End of compare : STAMP\r\n");
+}
+
+class BraxCli : public testing::Test {
+ protected:
+  void SetUp() override {
+    WriteFile(dir_ / "a.wrl", ReadFile(TestData("a.wrl")));
+    WriteFile(dir_ / "b.wrl", ReadFile(TestData("b.wrl")));
+  }
+  RunResult Run(const std::vector<std::string>& args,
+                const std::vector<std::string>& env = {}) {
+    return testsupport::RunTool(Brax(), args, dir_.path(), env);
+  }
+  std::string Expected() { return MaskStamp(ReadFile(TestData("worked_example.rep"))); }
+
+  TempDir dir_;
+};
+
+TEST_F(BraxCli, TwoArgumentsWriteTheWorkedExampleToBraxRep) {
+  RunResult r = Run({"a.wrl", "b.wrl"});
+  EXPECT_EQ(0, r.status);
+  EXPECT_EQ(std::string(kBanner) + " Done ..  Output : brax.rep \n", r.out);
+  EXPECT_EQ("", r.err);
+  EXPECT_EQ(Expected(), MaskStamp(ReadFile(dir_ / "brax.rep")));
+}
+
+TEST_F(BraxCli, ReportNameFromTheThirdArgumentOnlyWhenExactlyThree) {
+  struct Row {
+    const char* reason;
+    std::vector<std::string> args;
+    const char* report;
+  };
+  const Row rows[] = {
+      {"exactly three", {"a.wrl", "b.wrl", "out.rep"}, "out.rep"},
+      {"19 characters used whole", {"a.wrl", "b.wrl", "nineteen-chars-.rep"}, "nineteen-chars-.rep"},
+      {"longer names used whole", {"a.wrl", "b.wrl", "a-report-name-of-forty-characters-ok.rep"},
+       "a-report-name-of-forty-characters-ok.rep"},
+      {"four arguments: the third is ignored", {"a.wrl", "b.wrl", "x.rep", "y"}, "brax.rep"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.reason);
+    std::remove((dir_ / "brax.rep").c_str());
+    RunResult r = Run(row.args);
+    EXPECT_EQ(0, r.status);
+    EXPECT_EQ(std::string(kBanner) + " Done ..  Output : " + row.report + " \n", r.out);
+    EXPECT_EQ(Expected(), MaskStamp(ReadFile(dir_ / row.report)));
+  }
+  EXPECT_FALSE(Exists(dir_ / "x.rep"));
+}
+
+TEST_F(BraxCli, LongReportPathInAFolder) {
+  ASSERT_EQ(0, mkdir((dir_ / "reports").c_str(), 0755));
+  RunResult r = Run({"a.wrl", "b.wrl", "reports/cpu-rev2-vs-board.rep"});
+  EXPECT_EQ(0, r.status);
+  EXPECT_EQ(std::string(kBanner) + " Done ..  Output : reports/cpu-rev2-vs-board.rep \n", r.out);
+  EXPECT_EQ(Expected(), MaskStamp(ReadFile(dir_ / "reports/cpu-rev2-vs-board.rep")));
+}
+
+TEST_F(BraxCli, HeaderShowsNamesAsTypedAndEmptyListsCountZero) {
+  ASSERT_EQ(0, mkdir((dir_ / "sub").c_str(), 0755));
+  WriteFile(dir_ / "sub/empty.wrl", "% Fenmark converter   empty\r\n\r\n\r\n");
+  RunResult r = Run({"./sub/empty.wrl", "sub/../sub/empty.wrl", "e.rep"});
+  EXPECT_EQ(0, r.status);
+  EXPECT_EQ("Wire list compare:\r\n"
+            "     File1 = ./sub/empty.wrl  (0 nets)\r\n"
+            "     File2 = sub/../sub/empty.wrl  (0 nets)\r\n"
+            "\r\n"
+            "Instructions follow to convert File1 to File2\r\n"
+            " (+ means to add the node, - means delete it)\r\n"
+            "----------------------------------------------\r\n"
+            "\r\n"
+            "\r\n"
+            "\r\n"
+            "End of compare : STAMP\r\n"
+            "\r\n",
+            MaskStamp(ReadFile(dir_ / "e.rep")));
+}
+
+std::string ManyNets(int count) {
+  std::string text;
+  char line[80];
+  for (int k = 0; k < count; ++k) {
+    std::snprintf(line, sizeof line, "  N%-22d A%-18d \r\n", k, k);
+    text += line;
+  }
+  return text;
+}
+
+TEST_F(BraxCli, FailuresBeforeTheReportLeaveReportsAlone) {
+  WriteFile(dir_ / "maxnets.wrl", ManyNets(50000));
+  std::string big = "  BIG                     A-1                 A-2                   \r\n";
+  for (int i = 0; i < 76923; ++i)
+    big += "                          B-1                 B-2                   \r\n";
+  WriteFile(dir_ / "netsz.wrl", big);
+  ASSERT_EQ(0, mkdir((dir_ / "folder.wrl").c_str(), 0755));
+
+  const std::string usage = "ERROR: Usage: brax netlist1.wrl netlist2.wrl  <output.rep>\n";
+  struct Row {
+    const char* reason;
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Row rows[] = {
+      {"no arguments", {}, usage},
+      {"one argument", {"a.wrl"}, usage},
+      {"missing File2 after a valid File1", {"a.wrl", "missing.wrl", "old.rep"},
+       "Can't find file missing.wrl\n"},
+      {"missing File1 is reported first", {"gone1.wrl", "gone2.wrl", "old.rep"},
+       "Can't find file gone1.wrl\n"},
+      {"a folder is not a wire list", {"folder.wrl", "b.wrl", "old.rep"},
+       "Can't find file folder.wrl\n"},
+      {"too many nets in File1", {"maxnets.wrl", "missing.wrl", "old.rep"},
+       "ERROR: To many nets; Increase MAXNETS\n"},
+      {"File2 too big", {"a.wrl", "netsz.wrl", "old.rep"},
+       "ERROR: File too big; Increase NETSZ\n"},
+  };
+  WriteFile(dir_ / "old.rep", "an earlier report\r\n");
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.reason);
+    RunResult r = Run(row.args);
+    EXPECT_EQ(1, r.status);
+    EXPECT_EQ(kBanner + row.message, r.out);
+    EXPECT_EQ("", r.err);
+    EXPECT_EQ("an earlier report\r\n", ReadFile(dir_ / "old.rep"));
+    EXPECT_FALSE(Exists(dir_ / "brax.rep"));
+  }
+}
+
+TEST_F(BraxCli, ReportThatCannotBeCreated) {
+  ASSERT_EQ(0, mkdir((dir_ / "folder.rep").c_str(), 0755));
+  const std::pair<const char*, std::string> rows[] = {
+      {"no/such/folder/x.rep", "No such file or directory"},
+      {"folder.rep", "Is a directory"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.first);
+    RunResult r = Run({"a.wrl", "b.wrl", row.first});
+    EXPECT_EQ(1, r.status);
+    EXPECT_EQ(std::string(kBanner) + "ERROR: Can't create report file " + row.first + ": " +
+                  row.second + "\n",
+              r.out);
+  }
+}
+
+TEST_F(BraxCli, ReportInAFolderWithoutWritePermission) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
+  ASSERT_EQ(0, mkdir((dir_ / "locked").c_str(), 0555));
+  RunResult r = Run({"a.wrl", "b.wrl", "locked/x.rep"});
+  EXPECT_EQ(1, r.status);
+  EXPECT_EQ(std::string(kBanner) + "ERROR: Can't create report file locked/x.rep: Permission denied\n",
+            r.out);
+}
+
+TEST_F(BraxCli, ReportThatNamesAnInputIsRefused) {
+  ASSERT_EQ(0, symlink("b.wrl", (dir_ / "link.rep").c_str()));
+  ASSERT_EQ(0, link((dir_ / "a.wrl").c_str(), (dir_ / "hard.rep").c_str()));
+  const std::string a = ReadFile(dir_ / "a.wrl"), b = ReadFile(dir_ / "b.wrl");
+  struct Row {
+    const char* reason;
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Row rows[] = {
+      {"File1 by its name", {"a.wrl", "b.wrl", "a.wrl"},
+       "ERROR: Report file a.wrl would overwrite input file a.wrl\n"},
+      {"File2 through another path", {"a.wrl", "b.wrl", "./../" + dir_.path().substr(dir_.path().rfind('/') + 1) + "/b.wrl"},
+       "ERROR: Report file ./../" + dir_.path().substr(dir_.path().rfind('/') + 1) +
+           "/b.wrl would overwrite input file b.wrl\n"},
+      {"File2 through a symbolic link", {"a.wrl", "b.wrl", "link.rep"},
+       "ERROR: Report file link.rep would overwrite input file b.wrl\n"},
+      {"File1 through a hard link", {"a.wrl", "b.wrl", "hard.rep"},
+       "ERROR: Report file hard.rep would overwrite input file a.wrl\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.reason);
+    RunResult r = Run(row.args);
+    EXPECT_EQ(1, r.status);
+    EXPECT_EQ(kBanner + row.message, r.out);
+    EXPECT_EQ(a, ReadFile(dir_ / "a.wrl"));
+    EXPECT_EQ(b, ReadFile(dir_ / "b.wrl"));
+  }
+}
+
+TEST_F(BraxCli, SameFileAsFile1AndFile2GivesNoBody) {
+  RunResult r = Run({"a.wrl", "a.wrl", "same.rep"});
+  EXPECT_EQ(0, r.status);
+  const std::string report = MaskStamp(ReadFile(dir_ / "same.rep"));
+  EXPECT_NE(std::string::npos,
+            report.find("----------------------------------------------\r\n\r\n\r\n\r\nEnd of compare : STAMP\r\n\r\n"));
+}
+
+TEST_F(BraxCli, WriteFailureIsAFailure) {
+  if (!Exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  RunResult r = Run({"a.wrl", "b.wrl", "/dev/full"});
+  EXPECT_EQ(1, r.status);
+  EXPECT_EQ(std::string(kBanner) +
+                "ERROR: Can't write report file /dev/full: No space left on device\n",
+            r.out);
+}
+
+TEST_F(BraxCli, TimeStampIsTheLocalStartTime) {
+  // A zone far from UTC shows that local time, not UTC, is written.
+  for (const char* zone : {"TZ=UTC0", "TZ=XYZ-09:30"}) {
+    SCOPED_TRACE(zone);
+    setenv("TZ", zone + 3, 1);
+    tzset();
+    const std::time_t before = std::time(nullptr);
+    RunResult r = Run({"a.wrl", "b.wrl", "t.rep"}, {zone});
+    const std::time_t after = std::time(nullptr);
+    ASSERT_EQ(0, r.status);
+    const std::string report = ReadFile(dir_ / "t.rep");
+    bool found = false;
+    for (std::time_t t = before; t <= after && !found; ++t) {
+      char stamp[64];
+      std::strftime(stamp, sizeof stamp, "End of compare : %a %b %d %H:%M:%S %Y\r\n\r\n",
+                    std::localtime(&t));
+      found = report.size() >= std::strlen(stamp) &&
+              report.compare(report.size() - std::strlen(stamp), std::string::npos, stamp) == 0;
+    }
+    EXPECT_TRUE(found) << report.substr(report.size() > 60 ? report.size() - 60 : 0);
+  }
+  unsetenv("TZ");
+  tzset();
+}
+
+}  // namespace

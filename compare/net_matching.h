@@ -1,0 +1,61 @@
+// Pairs the nets of File1 with those of File2 (by name, then by a key node),
+// writes the difference lines of every pair and lists the nets left alone.
+#ifndef BRAX_NET_MATCHING_H_
+#define BRAX_NET_MATCHING_H_
+
+#include <cstdint>
+#include <vector>
+
+#include "net_table.h"
+#include "report_writer.h"
+
+namespace brax {
+
+/// The lookup indexes of the two passes, taken once at full size. They only
+/// speed the search up: the partner is always the first unmatched File2 net
+/// in file order, as a plain scan would find it.
+struct MatchIndexes {
+  std::vector<std::uint32_t> by_name;      ///< File2 nets sorted by (name, file order)
+  std::vector<std::uint32_t> name_cursor;  ///< per group: first entry not yet taken
+  struct NodeRef {
+    std::uint32_t net;
+    std::uint32_t offset;  ///< of the node field in File2's arena
+  };
+  std::vector<NodeRef> by_node;            ///< File2 nodes sorted by (node, net)
+  std::vector<std::uint32_t> node_cursor;  ///< per group: first entry of an unmatched net
+
+  void Allocate() {
+    by_name.resize(MAXNETS);
+    name_cursor.resize(MAXNETS);
+    by_node.resize(kMaxNodes);
+    node_cursor.resize(kMaxNodes);
+  }
+};
+
+/// One difference entry of a pair, wrapping after every third.
+void PrintNodeDifference(ReportWriter* report, int* line_state, char sign,
+                         const unsigned char* node, const unsigned char* file1_name);
+
+/// Writes the differences of File1 net `a` and File2 net `b`, their rename
+/// line when the names differ, and marks both matched.
+void CompareNets(ReportWriter* report, NetTable* file1, int a, NetTable* file2, int b);
+
+/// First pass: pairs by equal name, in File1's order.
+void MatchByName(ReportWriter* report, NetTable* file1, NetTable* file2,
+                 MatchIndexes* indexes);
+
+/// Second pass: pairs each unmatched File1 net with the first unmatched File2
+/// net that holds its key node.
+void MatchByNode(ReportWriter* report, NetTable* file1, NetTable* file2,
+                 MatchIndexes* indexes);
+
+/// Lists every unmatched net of `table` with its nodes.
+void ListUnmatchedNets(ReportWriter* report, const NetTable& table);
+
+/// The whole body: both passes, then the add list and the delete list.
+void WriteReportBody(ReportWriter* report, NetTable* file1, NetTable* file2,
+                     MatchIndexes* indexes);
+
+}  // namespace brax
+
+#endif  // BRAX_NET_MATCHING_H_

@@ -1,0 +1,212 @@
+#include "net_matching.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "test_wire_text.h"
+
+namespace brax {
+namespace {
+
+std::string WithoutCR(const std::string& text) {
+  std::string out;
+  for (char c : text)
+    if (c != '\r') out += c;
+  return out;
+}
+
+/// The report body for two wire lists given as text (LF line ends).
+std::string Body(const std::string& file1, const std::string& file2) {
+  LoadedTable a(file1), b(file2);
+  EXPECT_GE(a.count, 0) << a.error;
+  EXPECT_GE(b.count, 0) << b.error;
+  MatchIndexes indexes;
+  indexes.Allocate();
+  std::string text;
+  {
+    ReportWriter report(&text);
+    WriteReportBody(&report, &a.table, &b.table, &indexes);
+  }
+  // Every LF reaches the report as CR LF, and nothing else gains a CR.
+  std::string lf = WithoutCR(text);
+  std::size_t lfs = 0;
+  for (char c : lf) lfs += c == '\n';
+  EXPECT_EQ(lf.size() + lfs, text.size());
+  return lf;
+}
+
+const std::string kFile1 =
+    NetLines("GND", {"C1-2", "U2-7", "C2-2", "U1-7"}) + NetLines("VCC", {"C1-1", "U1-14", "U2-14"}) +
+    NetLines("CLK", {"U1-1", "R3-1", "U2-3"}) + NetLines("NET7", {"R1-2", "U1-5"}) +
+    NetLines("OLDNET", {"R5-1", "R6-2"});
+const std::string kFile2 =
+    NetLines("GND", {"C1-2", "C3-2", "C4-2", "U1-7", "U3-7", "U4-7"}) +
+    NetLines("VCC", {"C1-1", "U1-14", "U2-14"}) + NetLines("CLOCK", {"R3-1", "U1-1", "U3-1"}) +
+    NetLines("RESET", {"R1-2", "U1-5"}) + NetLines("NEWNET", {"R7-1", "R8-2", "R9-1", "U5-3"});
+
+TEST(WriteReportBody, WorkedExample) {
+  // clang-format off
+  EXPECT_EQ(
+      "GND                     - C2-2          + C3-2          + C4-2        \n"
+      "                        - U2-7          + U3-7          + U4-7        \n"
+      "CLK                     - U2-3          + U3-1        \n"
+      "\n"
+      "Rename net : CLK                    to CLOCK                 \n"
+      "\n"
+      "Rename net : NET7                   to RESET                 \n"
+      "\n"
+      "Add the following nets: --------------------------\n"
+      "\n"
+      "NEWNET                   R7-1           R8-2           R9-1        \n"
+      "                         U5-3        \n"
+      "\n"
+      "Delete the following nets: -----------------------\n"
+      "\n"
+      "OLDNET                   R5-1           R6-2        ",
+      Body(kFile1, kFile2));
+  // clang-format on
+}
+
+struct BodyCase {
+  const char* reason;
+  std::string file1;
+  std::string file2;
+  std::string body;
+};
+
+TEST(WriteReportBody, PairingAndLayout) {
+  // clang-format off
+  const BodyCase cases[] = {
+      {"equal pair writes nothing at all",
+       NetLines("GND", {"A1-1", "B1-1"}),
+       NetLines("GND", {"B1-1", "A1-1"}),
+       ""},
+      {"the same list twice writes nothing", kFile1, kFile1, ""},
+      {"second pass with equal nodes: an empty line and the rename line",
+       NetLines("OLD", {"U1-1"}),
+       NetLines("NEW", {"U1-1"}),
+       "\n"
+       "Rename net : OLD                    to NEW                   \n"},
+      {"same name, no node shared: entries interleaved in node order",
+       NetLines("N", {"A1-1", "C1-1"}),
+       NetLines("N", {"B1-1", "D1-1"}),
+       "N                       - A1-1          + B1-1          - C1-1        \n"
+       "                        + D1-1        \n"},
+      {"exactly three entries fill one line",
+       NetLines("N", {"A1-1", "B1-1", "C1-1", "Z1-1"}),
+       NetLines("N", {"Z1-1"}),
+       "N                       - A1-1          - B1-1          - C1-1        \n"},
+      {"a node twice against once yields one entry",
+       NetLines("N", {"A1-1", "A1-1", "A1-1"}),
+       NetLines("N", {"A1-1"}),
+       "N                       - A1-1          - A1-1        \n"},
+      {"a listed net of three nodes takes one line, of four two",
+       "",
+       NetLines("T", {"A1-1", "B1-1", "C1-1"}) + NetLines("F", {"A1-1", "B1-1", "C1-1", "D1-1"}),
+       "\n"
+       "Add the following nets: --------------------------\n"
+       "\n"
+       "T                        A1-1           B1-1           C1-1        \n"
+       "F                        A1-1           B1-1           C1-1        \n"
+       "                         D1-1        "},
+      {"File2 empty: every File1 net under the delete heading",
+       NetLines("A", {"A1-1"}) + NetLines("B", {"B1-1"}),
+       "",
+       "\n"
+       "\n"
+       "Delete the following nets: -----------------------\n"
+       "\n"
+       "A                        A1-1        \n"
+       "B                        B1-1        "},
+      {"the second VCC has no partner of its name and shares no node",
+       NetLines("VCC", {"U1-1"}) + NetLines("VCC", {"U2-1"}),
+       NetLines("VCC", {"U1-1"}),
+       "\n"
+       "\n"
+       "Delete the following nets: -----------------------\n"
+       "\n"
+       "VCC                      U2-1        "},
+      {"repeated names pair in file order",
+       NetLines("VCC", {"U1-1"}) + NetLines("VCC", {"U2-1"}),
+       NetLines("VCC", {"U2-1"}) + NetLines("VCC", {"U1-1"}),
+       "VCC                     - U1-1          + U2-1        \n"
+       "VCC                     + U1-1          - U2-1        \n"},
+      {"no capital U: the last node is the key; lower-case u is not U",
+       NetLines("OLD", {"u9-1", "A1-1", "C1-1"}),
+       NetLines("HASA", {"A1-1"}) + NetLines("HASU", {"u9-1", "Q1-1"}),
+       "OLD                     - A1-1          - C1-1          + Q1-1        \n"
+       "\n"
+       "Rename net : OLD                    to HASU                  \n"
+       "\n"
+       "Add the following nets: --------------------------\n"
+       "\n"
+       "HASA                     A1-1        "},
+      {"only the key node is tried",
+       NetLines("OLD", {"A1-1", "U1-1"}),
+       NetLines("NEW", {"A1-1"}),
+       "\n"
+       "Add the following nets: --------------------------\n"
+       "\n"
+       "NEW                      A1-1        \n"
+       "\n"
+       "Delete the following nets: -----------------------\n"
+       "\n"
+       "OLD                      A1-1           U1-1        "},
+      {"a key node held by a matched net: the next unmatched holder is the partner",
+       NetLines("P", {"U1-1"}) + NetLines("Q", {"U1-1"}),
+       NetLines("X", {"U1-1"}) + NetLines("Y", {"U1-1", "B1-1"}),
+       "\n"
+       "Rename net : P                      to X                     \n"
+       "Q                       + B1-1        \n"
+       "\n"
+       "Rename net : Q                      to Y                     \n"},
+      {"a key node only a name-matched net holds leaves the File1 net alone",
+       NetLines("GND", {"U1-1"}) + NetLines("OLD", {"U1-1"}),
+       NetLines("GND", {"U1-1"}),
+       "\n"
+       "\n"
+       "Delete the following nets: -----------------------\n"
+       "\n"
+       "OLD                      U1-1        "},
+      {"a net without nodes pairs by name and is listed with its name alone",
+       "  EMPTY\n  LONE\n",
+       "  EMPTY\n",
+       "\n"
+       "\n"
+       "Delete the following nets: -----------------------\n"
+       "\n"
+       "LONE                  "},
+  };
+  // clang-format on
+  for (const BodyCase& c : cases) {
+    SCOPED_TRACE(c.reason);
+    EXPECT_EQ(c.body, Body(c.file1, c.file2));
+  }
+}
+
+TEST(WriteReportBody, LongNetsWrapEveryThirdEntry) {
+  const std::string seven =
+      NetLines("N", {"A1-1", "A1-2", "A1-3", "A1-4", "A1-5", "A1-6", "A1-7"});
+  // clang-format off
+  EXPECT_EQ(
+      "\n"
+      "\n"
+      "Delete the following nets: -----------------------\n"
+      "\n"
+      "N                        A1-1           A1-2           A1-3        \n"
+      "                         A1-4           A1-5           A1-6        \n"
+      "                         A1-7        ",
+      Body(seven, ""));
+  // clang-format on
+  const std::string pair = Body(seven, NetLines("N", {"A1-2"}));
+  // clang-format off
+  EXPECT_EQ(
+      "N                       - A1-1          - A1-3          - A1-4        \n"
+      "                        - A1-5          - A1-6          - A1-7        \n",
+      pair);
+  // clang-format on
+}
+
+}  // namespace
+}  // namespace brax

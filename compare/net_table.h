@@ -1,0 +1,55 @@
+// The compare tool's in-memory form of one wire list: an arena of fixed-width,
+// NUL-terminated records, a table of net start positions and the net count.
+#ifndef BRAX_NET_TABLE_H_
+#define BRAX_NET_TABLE_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace brax {
+
+/// Start table entries, one of which is the end entry: at most 49,999 nets load.
+constexpr int MAXNETS = 50000;
+/// Bytes of arena in use at which a load stops.
+constexpr std::size_t NETSZ = 2000000;
+/// The arena holds NETSZ plus room for the fields of the one line that passes the test.
+constexpr std::size_t kArenaBytes = NETSZ + 40;
+
+constexpr std::size_t kNameChars = 22;   ///< characters kept of a net name
+constexpr std::size_t kNameField = 23;   ///< name characters and NUL
+constexpr std::size_t kNodeChars = 12;   ///< characters kept of a node
+constexpr std::size_t kNodeField = 13;   ///< node characters and NUL
+/// The most node fields an arena can hold: an upper bound for the node indexes.
+constexpr std::size_t kMaxNodes = kArenaBytes / kNodeField + 1;
+
+/// One wire list. The storage is taken once, at full size, by the driver.
+struct NetTable {
+  std::vector<unsigned char> arena;   ///< NetRecords back to back, in file order
+  std::vector<std::uint32_t> starts;  ///< offset of each record; entry [count] is the end
+  std::vector<unsigned char> matched; ///< set once a net has been paired
+  int count = 0;
+
+  /// Takes the full storage; throws std::bad_alloc when memory cannot be had.
+  void Allocate() {
+    arena.assign(kArenaBytes, 0);
+    starts.assign(MAXNETS, 0);
+    matched.assign(MAXNETS, 0);
+    count = 0;
+  }
+
+  /// The NetRecord of net k begins with its 22-character name field.
+  const unsigned char* Name(int k) const { return &arena[starts[k]]; }
+  /// The first NodeName field of net k.
+  const unsigned char* Nodes(int k) const { return &arena[starts[k] + kNameField]; }
+  int NodeCount(int k) const {
+    return static_cast<int>((starts[k + 1] - starts[k] - kNameField) / kNodeField);
+  }
+  const unsigned char* Node(int k, int i) const {
+    return Nodes(k) + static_cast<std::size_t>(i) * kNodeField;
+  }
+};
+
+}  // namespace brax
+
+#endif  // BRAX_NET_TABLE_H_

@@ -1,0 +1,169 @@
+#include "wire_list_loader.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "test_wire_text.h"
+
+namespace brax {
+namespace {
+
+std::string Pad(const std::string& text, std::size_t width) {
+  return text + std::string(width - text.size(), ' ');
+}
+
+struct ExpectedNet {
+  std::string name;                // without its fill spaces
+  std::vector<std::string> nodes;  // in stored order, without fill spaces
+};
+
+struct LoadCase {
+  const char* reason;
+  std::string text;
+  std::vector<ExpectedNet> nets;
+};
+
+std::string WithoutCR(std::string text) {
+  text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+  return text;
+}
+
+const std::string kHeader = "% Fenmark converter   test\r\n\r\n\r\n";
+
+TEST(LoadWireList, LayoutCases) {
+  const LoadCase cases[] = {
+      {"only the comment and two empty lines", kHeader, {}},
+      {"single node net", NetLines("GND", {"U1-7"}), {{"GND", {"U1-7"}}}},
+      {"nodes sorted as unsigned bytes", NetLines("N", {"C5-1", "A2-3", "B7-2"}),
+       {{"N", {"A2-3", "B7-2", "C5-1"}}}},
+      {"a node listed twice keeps both copies", NetLines("N", {"R1-1", "C1-1", "R1-1"}),
+       {{"N", {"C1-1", "R1-1", "R1-1"}}}},
+      {"numbers are not compared as numbers", NetLines("N", {"U2-10", "U2-1", "U10-1"}),
+       {{"N", {"U10-1", "U2-1", "U2-10"}}}},
+      {"comment and empty line inside a net",
+       NetLines("N", {"C2-2", "C1-1"}) + "% note\r\n\r\n" + NetLines("", {"B1-1", "A1-1"}),
+       {{"N", {"A1-1", "B1-1", "C1-1", "C2-2"}}}},
+      {"repeated names are two nets", NetLines("VCC", {"U1-1"}) + NetLines("VCC", {"U2-1"}),
+       {{"VCC", {"U1-1"}}, {"VCC", {"U2-1"}}}},
+      {"a 12 character node is kept whole, a longer one its last 12",
+       NetLines("N", {"ABCDEFGHIJ-1", "CONN_BANK2-105"}),
+       {{"N", {"ABCDEFGHIJ-1", "NN_BANK2-105"}}}},
+      {"a second node of 25 characters keeps its last 12",
+       NetLines("N", {"A1-1", "ABCDEFGHIJKLMNOPQRSTUV-12"}), {{"N", {"A1-1", "NOPQRSTUV-12"}}}},
+      {"the first 22 characters of a 23 character name",
+       NetLines("ABCDEFGHIJKLMNOPQRSTUVW", {"A1-1"}), {{"ABCDEFGHIJKLMNOPQRSTUV", {"A1-1"}}}},
+      {"index 2 decides: % there is a header", NetLines("%P", {"A1-1"}), {{"%P", {"A1-1"}}}},
+      {"a tab at index 2 makes a header", NetLines("\tX", {"A1-1"}), {{"\tX", {"A1-1"}}}},
+      {"bare LF lines read as CR LF ones", WithoutCR(NetLines("N", {"A1-1", "B1-1", "C1-1"})),
+       {{"N", {"A1-1", "B1-1", "C1-1"}}}},
+      {"spaces through index 58 give a node of 12 spaces",
+       NetLines("N", {"A1-1"}).substr(0, 46) + std::string(14, ' ') + "\n",
+       {{"N", {"", "A1-1"}}}},
+      {"Ctrl-Z ends the input", NetLines("A", {"A1-1"}) + "\x1a" + NetLines("B", {"B1-1"}),
+       {{"A", {"A1-1"}}}},
+      // Lines that leave the columns: missing characters count as spaces.
+      {"a node that ends the line is read",
+       "  N" + std::string(23, ' ') + "A1-1\n" + std::string(26, ' ') + "B1-1" +
+           std::string(16, ' ') + "CONN_BANK2-105\n",
+       {{"N", {"A1-1", "B1-1", "NN_BANK2-105"}}}},
+      {"a header line without nodes starts a net",
+       "  SHORT\n" + NetLines("", {"A1-1", "B1-1"}), {{"SHORT", {"A1-1", "B1-1"}}}},
+      {"a last line without line end",
+       WithoutCR(NetLines("N", {"A1-1", "B1-1"})).substr(0, 68), {{"N", {"A1-1", "B1-1"}}}},
+      {"nodes before the first header form a net with a blank name",
+       NetLines("", {"B1-1", "A1-1"}) + NetLines("N", {"C1-1"}),
+       {{"", {"A1-1", "B1-1"}}, {"N", {"C1-1"}}}},
+      {"lines of one or two characters carry nothing", NetLines("N", {"A1-1"}) + "x\nab\n",
+       {{"N", {"A1-1"}}}},
+      {"characters after the 79th are not read",
+       NetLines("N", {"A1-1", "B1-1"}).substr(0, 68) + std::string(11, ' ') + "Z9-9\n",
+       {{"N", {"A1-1", "B1-1"}}}},
+  };
+  for (const LoadCase& c : cases) {
+    SCOPED_TRACE(c.reason);
+    LoadedTable loaded(c.text);
+    ASSERT_EQ(static_cast<int>(c.nets.size()), loaded.count) << loaded.error;
+    EXPECT_EQ(0u, loaded.table.starts[0]);
+    for (int k = 0; k < loaded.count; ++k) {
+      EXPECT_EQ(Pad(c.nets[k].name, kNameChars), loaded.Name(k));
+      std::vector<std::string> nodes;
+      for (const std::string& node : c.nets[k].nodes) nodes.push_back(Pad(node, kNodeChars));
+      EXPECT_EQ(nodes, loaded.Nodes(k));
+    }
+  }
+}
+
+TEST(LoadWireList, RecordLayout) {
+  LoadedTable loaded(kHeader + NetLines("GND", {"U1-7"}) + NetLines("VCC", {"U1-14", "C1-1"}));
+  ASSERT_EQ(2, loaded.count);
+  EXPECT_EQ(0u, loaded.table.starts[0]);
+  EXPECT_EQ(36u, loaded.table.starts[1]);      // name field and one node field
+  EXPECT_EQ(36u + 49u, loaded.table.starts[2]);  // the end entry
+  const unsigned char* record = loaded.table.arena.data();
+  EXPECT_EQ(0, record[22]);       // name terminator
+  EXPECT_EQ(0, record[23 + 12]);  // node terminator
+}
+
+// Nets of one node: 36 bytes each.
+std::string SmallNets(int count) {
+  std::string text;
+  char line[80];
+  for (int k = 0; k < count; ++k) {
+    std::snprintf(line, sizeof line, "  N%-22d A%-18d \n", k, k);
+    text += line;
+  }
+  return text;
+}
+
+TEST(LoadWireList, MaxNets) {
+  LoadedTable fits(SmallNets(MAXNETS - 1));
+  EXPECT_EQ(MAXNETS - 1, fits.count) << fits.error;
+  EXPECT_EQ(36u * (MAXNETS - 1), fits.table.starts[MAXNETS - 1]);
+
+  LoadedTable over(SmallNets(MAXNETS));
+  EXPECT_EQ(-1, over.count);
+  EXPECT_EQ("To many nets; Increase MAXNETS", over.error);
+}
+
+// One net: a header line of two nodes (49 bytes), then `lines` continuation
+// lines of two nodes (26 bytes each).
+std::string BigNet(int lines) {
+  std::string text = "  BIG                     A-1                 A-2                   \n";
+  for (int i = 0; i < lines; ++i)
+    text += "                          B-1                 B-2                   \n";
+  return text;
+}
+
+TEST(LoadWireList, NetSize) {
+  // 49 + 76922 * 26 = 2,000,021: the last line met 1,999,995 in use and passed.
+  LoadedTable fits(BigNet(76922));
+  ASSERT_EQ(1, fits.count) << fits.error;
+  EXPECT_EQ(2000021u, fits.table.starts[1]);
+  EXPECT_LT(fits.table.starts[1], NETSZ + 26);
+
+  LoadedTable over(BigNet(76923));
+  EXPECT_EQ(-1, over.count);
+  EXPECT_EQ("File too big; Increase NETSZ", over.error);
+}
+
+TEST(LoadWireList, NetSizeCountsTheNameOfTheLineThatStartsANet) {
+  // 1,999,995 in use; a further header line would bring 23 more: it fails.
+  LoadedTable over(BigNet(76921) + NetLines("X", {"X-1"}));
+  EXPECT_EQ(-1, over.count);
+  EXPECT_EQ("File too big; Increase NETSZ", over.error);
+}
+
+TEST(LoadWireList, MaxNetsIsTestedBeforeNetSize) {
+  // 49,998 nets of 36 bytes, one net brought to 1,999,995 bytes in use, then
+  // the 50,000th header line, which fails both limits.
+  std::string text = SmallNets(MAXNETS - 2) + BigNet(7693) + NetLines("LAST", {"L-1"});
+  LoadedTable over(text);
+  EXPECT_EQ(-1, over.count);
+  EXPECT_EQ("To many nets; Increase MAXNETS", over.error);
+}
+
+}  // namespace
+}  // namespace brax

@@ -1,0 +1,45 @@
+// Helpers for the command-line tests of the console tools: a scratch folder,
+// whole-file reads and writes, and running a tool with its output captured.
+#ifndef TESTSUPPORT_CLI_HARNESS_H_
+#define TESTSUPPORT_CLI_HARNESS_H_
+
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+struct RunResult {
+  int status = -1;     ///< exit status; -1 when the tool did not exit normally
+  std::string out;     ///< standard output, byte for byte
+  std::string err;     ///< standard error, byte for byte
+};
+
+/// Runs `exe` with `args` in folder `cwd`. `env` entries ("NAME=value") are
+/// added to the inherited environment. When TOOL_EMULATOR is set (for
+/// instance to "wine"), the tool is started through it.
+RunResult RunTool(const std::string& exe, const std::vector<std::string>& args,
+                  const std::string& cwd, const std::vector<std::string>& env = {});
+
+/// A fresh folder, removed with everything in it when the object goes.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& bytes);
+bool Exists(const std::string& path);
+/// The value of an environment variable, or `fallback` when it is unset or empty.
+std::string EnvOr(const char* name, const std::string& fallback);
+
+}  // namespace testsupport
+
+#endif  // TESTSUPPORT_CLI_HARNESS_H_
