@@ -1,0 +1,183 @@
+// The fenmark command line, run as a user runs it: console texts on both
+// streams, exit statuses, and which files exist afterwards.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <regex>
+#include <string>
+
+#include "cli_harness.h"
+
+namespace {
+
+using testsupport::Exists;
+using testsupport::ReadFile;
+using testsupport::RunResult;
+using testsupport::TempDir;
+using testsupport::WriteFile;
+
+const std::string kBanner = "Fenmark  ver 1.4  Orcad netlist to PCAD wire list \n";
+const std::string kHeader = "% Fenmark converter   Orcad netlist to PCAD wire list \r\n\r\n\r\n";
+const std::string kNetlist = "title\r\nNETS\r\n\r\nN1= U1/1 U2/3 R5/2\r\n C1/1 U9/14 ;\r\nN2= U3/4 U5/6 ;\r\n";
+// clang-format off
+const std::string kWireList = kHeader +
+    "  N1                      U1-1                U2-3                  \r\n"
+    "                          R5-2                C1-1                  \r\n"
+    "                          U9-14               \r\n"
+    "  N2                      U3-4                U5-6                  \r\n";
+// clang-format on
+
+std::string Fenmark() { return testsupport::EnvOr("FENMARK_EXE", DEFAULT_FENMARK_EXE); }
+std::string Brax() { return testsupport::EnvOr("BRAX_EXE", DEFAULT_BRAX_EXE); }
+std::string Saved(const std::string& name) { return "\n... Wire List saved as " + name + " \n"; }
+
+class FenmarkCli : public testing::Test {
+ protected:
+  RunResult Run(const std::vector<std::string>& args) {
+    return testsupport::RunTool(Fenmark(), args, dir_.path());
+  }
+  TempDir dir_;
+};
+
+TEST_F(FenmarkCli, NamingTable) {
+  ASSERT_EQ(0, mkdir((dir_ / "pcb").c_str(), 0755));
+  WriteFile(dir_ / "pcb/board.rev.alt", kNetlist);
+  WriteFile(dir_ / "a.alt", kNetlist);
+  WriteFile(dir_ / "D:\\pcb\\cpu.alt", kNetlist);  // a name that holds backslashes and a colon
+  const std::string long_input(140, 'i');
+  WriteFile(dir_ / long_input, kNetlist);
+  struct Row {
+    const char* reason;
+    std::vector<std::string> args;
+    std::string wire_list;
+  };
+  const Row rows[] = {
+      {"one argument: stem and .wrl in the current folder", {"pcb/board.rev.alt"}, "board.rev.wrl"},
+      {"the stem follows the last backslash or colon", {"D:\\pcb\\cpu.alt"}, "cpu.wrl"},
+      {"two arguments: the second unchanged", {"a.alt", "out"}, "out"},
+      {"three arguments: the second is ignored", {"a.alt", "out3.wrl", "x"}, "a.wrl"},
+      {"an input name beyond 127 characters", {long_input}, long_input + ".wrl"},
+      {"a wire list name beyond 15 characters", {"a.alt", "a-wire-list-of-many-characters.wrl"},
+       "a-wire-list-of-many-characters.wrl"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.reason);
+    RunResult r = Run(row.args);
+    EXPECT_EQ(0, r.status) << r.err;
+    EXPECT_EQ(kBanner + Saved(row.wire_list), r.out);
+    EXPECT_EQ("", r.err);
+    EXPECT_EQ(kWireList, ReadFile(dir_ / row.wire_list));
+  }
+  EXPECT_FALSE(Exists(dir_ / "out3.wrl"));
+  EXPECT_FALSE(Exists(dir_ / "pcb/board.rev.wrl"));
+}
+
+TEST_F(FenmarkCli, NoArgumentPrintsUsage) {
+  RunResult r = Run({});
+  EXPECT_EQ(1, r.status);
+  EXPECT_EQ(kBanner + " Usage : Fenmark FileName[.alt] <output.wrl>\n", r.out);
+  EXPECT_EQ("", r.err);
+  EXPECT_FALSE(Exists(dir_ / "net.wrl"));
+}
+
+TEST_F(FenmarkCli, NoNetSectionLeavesTheHeaderOnly) {
+  WriteFile(dir_ / "plain.alt", "no nets here\r\nN1= A/1 ;\r\n");
+  RunResult r = Run({"plain.alt"});
+  EXPECT_EQ(0, r.status);
+  EXPECT_EQ(kBanner + Saved("plain.wrl"), r.out);
+  EXPECT_EQ(kHeader, ReadFile(dir_ / "plain.wrl"));
+}
+
+TEST_F(FenmarkCli, FailureExits) {
+  WriteFile(dir_ / "board.alt", kNetlist);
+  WriteFile(dir_ / "x.wrl", kNetlist);
+  WriteFile(dir_ / "long.alt", "NETS\n\nN= A/1 ;\nM= " + std::string(40, 'x') + " ;\n");
+  WriteFile(dir_ / "kept.wrl", "an older wire list\r\n");
+  ASSERT_EQ(0, mkdir((dir_ / "folder.alt").c_str(), 0755));
+  ASSERT_EQ(0, symlink("board.alt", (dir_ / "link.wrl").c_str()));
+  struct Row {
+    const char* reason;
+    std::vector<std::string> args;
+    int status;
+    std::string err;
+    const char* absent;  // a wire list that must not exist afterwards
+  };
+  const Row rows[] = {
+      {"the name is used as typed: .alt is not tried", {"board"}, 1,
+       "Can't open input file \n: No such file or directory\n", "board.wrl"},
+      {"a missing netlist", {"missing.alt"}, 1,
+       "Can't open input file \n: No such file or directory\n", "missing.wrl"},
+      {"a folder is no netlist", {"folder.alt"}, 1, "Can't open input file \n: Is a directory\n",
+       "folder.wrl"},
+      {"a wire list in a missing folder", {"board.alt", "no/such/out.wrl"}, 2,
+       "Can't open output file \n: No such file or directory\n", "no"},
+      {"fenmark x.wrl derives x.wrl: the netlist itself", {"x.wrl"}, 2,
+       "Can't open output file \n: x.wrl is the netlist x.wrl itself; it is left as it is\n", ""},
+      {"the netlist through another path", {"board.alt", "./board.alt"}, 2,
+       "Can't open output file \n: ./board.alt is the netlist board.alt itself; it is left as it is\n",
+       ""},
+      {"the netlist through a symbolic link", {"board.alt", "link.wrl"}, 2,
+       "Can't open output file \n: link.wrl is the netlist board.alt itself; it is left as it is\n",
+       ""},
+      {"a node beyond 39 characters: the wire list of this run goes", {"long.alt"}, 3,
+       "Error processing file \n: long.alt:4: a node longer than 39 characters\n", "long.wrl"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.reason);
+    RunResult r = Run(row.args);
+    EXPECT_EQ(row.status, r.status);
+    EXPECT_EQ(kBanner, r.out);
+    EXPECT_EQ(row.err, r.err);
+    if (*row.absent != '\0') {
+      EXPECT_FALSE(Exists(dir_ / row.absent));
+    }
+    EXPECT_EQ(kNetlist, ReadFile(dir_ / "board.alt"));
+    EXPECT_EQ(kNetlist, ReadFile(dir_ / "x.wrl"));
+    EXPECT_EQ("an older wire list\r\n", ReadFile(dir_ / "kept.wrl"));
+  }
+}
+
+TEST_F(FenmarkCli, WriteFailureIsAFailure) {
+  if (!Exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  WriteFile(dir_ / "board.alt", kNetlist);
+  RunResult r = Run({"board.alt", "/dev/full"});
+  EXPECT_EQ(3, r.status);
+  EXPECT_EQ(kBanner, r.out);
+  EXPECT_EQ("Error processing file \n: can't write /dev/full: No space left on device\n", r.err);
+  EXPECT_TRUE(Exists("/dev/full"));
+}
+
+std::string MaskStamp(const std::string& report) {
+  static const std::regex stamp("End of compare : [^\r\n]*\r\n");
+  return std::regex_replace(report, stamp, "End of compare : STAMP\r\n");
+}
+
+TEST_F(FenmarkCli, ConvertedListComparedWithItselfHasNoBody) {
+  WriteFile(dir_ / "cpu.alt", ReadFile(std::string(EXAMPLES_DIR) + "/cpu.alt"));
+  ASSERT_EQ(0, Run({"cpu.alt", "converted.wrl"}).status);
+  RunResult r = testsupport::RunTool(Brax(), {"converted.wrl", "converted.wrl", "self.rep"},
+                                     dir_.path());
+  ASSERT_EQ(0, r.status);
+  const std::string report = MaskStamp(ReadFile(dir_ / "self.rep"));
+  EXPECT_NE(std::string::npos,
+            report.find("-\r\n\r\n\r\n\r\nEnd of compare : STAMP\r\n\r\n")) << report;
+}
+
+TEST_F(FenmarkCli, ExampleBoardChainGivesTheBundledReport) {
+  // The layout's wire list is File1, the converted schematic File2: the report
+  // lists the changes that bring the layout in line with the schematic.
+  const std::string examples = EXAMPLES_DIR;
+  ASSERT_EQ(0, Run({examples + "/cpu.alt", "cpu-schematic.wrl"}).status);
+  RunResult r = testsupport::RunTool(
+      Brax(), {examples + "/cpu.wrl", "cpu-schematic.wrl", "cpu.rep"}, dir_.path());
+  ASSERT_EQ(0, r.status);
+  std::string expected = ReadFile(examples + "/cpu.rep");
+  // The bundled report names the files as the example script types them.
+  expected = std::regex_replace(expected, std::regex("File1 = [^ ]*"), "File1 = X");
+  EXPECT_EQ(MaskStamp(expected),
+            std::regex_replace(MaskStamp(ReadFile(dir_ / "cpu.rep")), std::regex("File1 = [^ ]*"),
+                               "File1 = X"));
+}
+
+}  // namespace

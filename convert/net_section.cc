@@ -1,0 +1,166 @@
+#include "net_section.h"
+
+#include <cstring>
+
+namespace fenmark {
+
+namespace {
+
+enum class Section { kSearching, kSkipping, kCollecting };
+
+/// Where the scan of the current line stands.
+enum class LineMode {
+  kStart,       ///< nothing of the line read yet
+  kHeaderName,  ///< reading the name of a net header line, up to its "="
+  kSkipBlanks,  ///< blanks before the first node of the line are not scanned
+  kScan,        ///< scanning nodes
+  kPassOver,    ///< the rest of the line is not looked at
+};
+
+class SectionScanner {
+ public:
+  SectionScanner(WireListWriter* out, ConvertStorage* storage, ConvertFailure* failure)
+      : out_(out), storage_(storage), failure_(failure) {
+    storage_->name.Clear();
+  }
+
+  /// Feeds one piece; false once the conversion has failed.
+  bool Feed(const Piece& piece) {
+    const bool line_start = !in_line_;
+    if (line_start) ++line_number_;
+    in_line_ = !piece.ends_line();
+    switch (section_) {
+      case Section::kSearching:
+        if (line_start && piece.length == 5 && std::memcmp(piece.text, "NETS\n", 5) == 0)
+          section_ = Section::kSkipping;
+        return true;
+      case Section::kSkipping:
+        // The whole line after the section start, every piece of it.
+        if (!in_line_) section_ = Section::kCollecting;
+        return true;
+      case Section::kCollecting:
+        break;
+    }
+    if (line_start) mode_ = piece.text[0] == ' ' ? LineMode::kSkipBlanks : LineMode::kStart;
+    for (int i = 0; i < piece.length; ++i)
+      if (!Scan(piece.text[i])) return false;
+    return true;
+  }
+
+ private:
+  bool Fail(const std::string& reason) {
+    failure_->failed = true;
+    failure_->line = line_number_;
+    failure_->reason = reason;
+    return false;
+  }
+
+  bool Append(char c) {
+    // Room is kept for the closing blank and zero byte.
+    if (text_size_ + 2 >= kNodeTextBytes) return Fail("the nodes of a net exceed 127998 characters");
+    storage_->node_text[text_size_++] = c;
+    return true;
+  }
+
+  bool Scan(char c) {
+    switch (mode_) {
+      case LineMode::kStart:
+        mode_ = LineMode::kHeaderName;
+        header_too_long_ = false;
+        storage_->header.Clear();
+        return Scan(c);
+      case LineMode::kHeaderName:
+        return ScanHeaderName(c);
+      case LineMode::kSkipBlanks:
+        if (c == ' ') return true;
+        mode_ = LineMode::kScan;
+        after_blank_ = false;
+        return ScanNode(c);
+      case LineMode::kScan:
+        return ScanNode(c);
+      case LineMode::kPassOver:
+        return true;
+    }
+    return true;
+  }
+
+  bool ScanHeaderName(char c) {
+    NetName& header = storage_->header;
+    if (c == '\n') {
+      // A line with no "=" names no net: it neither ends the open net nor
+      // starts one, so an empty line between nets changes nothing.
+      mode_ = LineMode::kPassOver;
+      return true;
+    }
+    if (c != '=') {
+      if (header.length < NetName::kMaxChars)
+        header.text[header.length++] = c;
+      else
+        header_too_long_ = true;
+      return true;
+    }
+    if (header_too_long_) return Fail("a net name longer than 127 characters");
+    // A new net begins; an open net without its terminator is dropped.
+    std::memcpy(storage_->name.text, header.text, header.length);
+    storage_->name.length = header.length;
+    storage_->name.text[header.length] = '\0';
+    text_size_ = 0;
+    node_length_ = 0;
+    mode_ = LineMode::kSkipBlanks;
+    return true;
+  }
+
+  bool ScanNode(char c) {
+    if (after_blank_ && c == ';') {
+      // The terminator: the net is complete, the rest of the line is not read.
+      if (!Append(' ')) return false;
+      storage_->node_text[text_size_] = '\0';
+      WriteNet(out_, &storage_->name, storage_->node_text.get(), text_size_);
+      text_size_ = 0;
+      node_length_ = 0;
+      after_blank_ = false;
+      mode_ = LineMode::kPassOver;
+      return true;
+    }
+    after_blank_ = c == ' ';
+    if (c == ' ' || c == '\n') {
+      node_length_ = 0;
+      return Append(' ');
+    }
+    if (++node_length_ > kMaxNodeChars) return Fail("a node longer than 39 characters");
+    return Append(c == '/' ? '-' : c);
+  }
+
+  WireListWriter* out_;
+  ConvertStorage* storage_;
+  ConvertFailure* failure_;
+  Section section_ = Section::kSearching;
+  LineMode mode_ = LineMode::kStart;
+  bool in_line_ = false;  // the last piece did not end its line
+  long line_number_ = 0;
+  bool header_too_long_ = false;
+  bool after_blank_ = false;
+  std::size_t text_size_ = 0;
+  std::size_t node_length_ = 0;
+};
+
+}  // namespace
+
+bool ConvertNetSection(ByteSource* netlist, WireListWriter* wire_list, ConvertStorage* storage,
+                       ConvertFailure* failure) {
+  NetlistReader reader(netlist);
+  SectionScanner scanner(wire_list, storage, failure);
+  for (;;) {
+    ReadStatus status = reader.Next(&storage->piece);
+    if (status == ReadStatus::kEnd) return true;  // an open net is dropped
+    if (status == ReadStatus::kError) {
+      failure->failed = true;
+      failure->read_error = true;
+      failure->reason = netlist->ErrorText();
+      return false;
+    }
+    if (!scanner.Feed(storage->piece)) return false;
+  }
+}
+
+}  // namespace fenmark

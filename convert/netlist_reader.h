@@ -1,0 +1,73 @@
+// Reads a netlist under the text conventions: every CR is dropped, a Ctrl-Z
+// byte ends the input, and each read takes at most 126 characters, the line
+// feed included, so that a longer line comes in pieces.
+#ifndef FENMARK_NETLIST_READER_H_
+#define FENMARK_NETLIST_READER_H_
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+
+namespace fenmark {
+
+/// Characters of one read, the line feed included.
+constexpr int kMaxPieceChars = 126;
+
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  /// Fills up to `size` bytes; returns the count, 0 at the end, -1 on a read error.
+  virtual long Read(char* buffer, std::size_t size) = 0;
+  /// The system's text for the last read error.
+  virtual std::string ErrorText() const { return std::string(); }
+};
+
+/// Bytes from a stream opened in binary mode.
+class FileByteSource : public ByteSource {
+ public:
+  explicit FileByteSource(std::FILE* file) : file_(file) {}
+  long Read(char* buffer, std::size_t size) override;
+  std::string ErrorText() const override { return error_; }
+
+ private:
+  std::FILE* file_;
+  std::string error_;
+};
+
+/// Bytes from a string, for the tests and the fuzzer.
+class TextByteSource : public ByteSource {
+ public:
+  explicit TextByteSource(const std::string& text) : text_(text) {}
+  long Read(char* buffer, std::size_t size) override;
+
+ private:
+  const std::string& text_;
+  std::size_t pos_ = 0;
+};
+
+/// One read: up to 126 characters; only the last piece of a line ends in LF.
+struct Piece {
+  char text[kMaxPieceChars + 2];  // the characters and a terminating zero byte
+  int length = 0;
+  bool ends_line() const { return length > 0 && text[length - 1] == '\n'; }
+};
+
+enum class ReadStatus { kPiece, kEnd, kError };
+
+class NetlistReader {
+ public:
+  explicit NetlistReader(ByteSource* source) : source_(source) {}
+  ReadStatus Next(Piece* piece);
+
+ private:
+  ByteSource* source_;
+  char buffer_[1 << 16];
+  std::size_t pos_ = 0;
+  std::size_t filled_ = 0;
+  bool ended_ = false;
+  bool failed_ = false;
+};
+
+}  // namespace fenmark
+
+#endif  // FENMARK_NETLIST_READER_H_
