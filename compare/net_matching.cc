@@ -1,18 +1,21 @@
 #include "net_matching.h"
 
 #include <algorithm>
-#include <cstring>
+
+#include "fixed_compare.h"
 
 namespace brax {
 
 namespace {
 
-bool SameName(const unsigned char* a, const unsigned char* b) {
-  return std::memcmp(a, b, kNameChars) == 0;
+int CompareNames(const unsigned char* a, const unsigned char* b) {
+  return CompareFixed<kNameChars>(a, b);
 }
 
+bool SameName(const unsigned char* a, const unsigned char* b) { return CompareNames(a, b) == 0; }
+
 int CompareNodes(const unsigned char* a, const unsigned char* b) {
-  return std::memcmp(a, b, kNodeChars);
+  return CompareFixed<kNodeChars>(a, b);
 }
 
 bool AnyUnmatched(const NetTable& table) {
@@ -83,8 +86,7 @@ void MatchByName(ReportWriter* report, NetTable* file1, NetTable* file2,
   const int n2 = file2->count;
   for (int k = 0; k < n2; ++k) order[k] = static_cast<std::uint32_t>(k);
   auto name_less = [file2](std::uint32_t x, std::uint32_t y) {
-    int c = std::memcmp(file2->Name(static_cast<int>(x)), file2->Name(static_cast<int>(y)),
-                        kNameChars);
+    int c = CompareNames(file2->Name(static_cast<int>(x)), file2->Name(static_cast<int>(y)));
     return c != 0 ? c < 0 : x < y;
   };
   std::sort(order, order + n2, name_less);
@@ -95,7 +97,7 @@ void MatchByName(ReportWriter* report, NetTable* file1, NetTable* file2,
     const unsigned char* name = file1->Name(a);
     std::uint32_t* group = std::lower_bound(
         order, order + n2, name, [file2](std::uint32_t x, const unsigned char* key) {
-          return std::memcmp(file2->Name(static_cast<int>(x)), key, kNameChars) < 0;
+          return CompareNames(file2->Name(static_cast<int>(x)), key) < 0;
         });
     if (group == order + n2 || !SameName(file2->Name(static_cast<int>(*group)), name))
       continue;
@@ -126,7 +128,7 @@ void MatchByNode(ReportWriter* report, NetTable* file1, NetTable* file2,
   const unsigned char* arena2 = file2->arena.data();
   std::sort(refs, refs + total,
             [arena2](const MatchIndexes::NodeRef& x, const MatchIndexes::NodeRef& y) {
-              int c = std::memcmp(arena2 + x.offset, arena2 + y.offset, kNodeChars);
+              int c = CompareNodes(arena2 + x.offset, arena2 + y.offset);
               return c != 0 ? c < 0 : x.net < y.net;
             });
   std::uint32_t* cursor = indexes->node_cursor.data();
@@ -139,7 +141,7 @@ void MatchByNode(ReportWriter* report, NetTable* file1, NetTable* file2,
     MatchIndexes::NodeRef* group = std::lower_bound(
         refs, refs + total, key,
         [arena2](const MatchIndexes::NodeRef& x, const unsigned char* k) {
-          return std::memcmp(arena2 + x.offset, k, kNodeChars) < 0;
+          return CompareNodes(arena2 + x.offset, k) < 0;
         });
     if (group == refs + total || CompareNodes(arena2 + group->offset, key) != 0) continue;
     // Entries of one node stand in File2's file order; skip nets paired since.

@@ -4,7 +4,6 @@
 #define BRAX_NET_MATCHING_H_
 
 #include <cstdint>
-#include <vector>
 
 #include "net_table.h"
 #include "report_writer.h"
@@ -15,20 +14,20 @@ namespace brax {
 /// speed the search up: the partner is always the first unmatched File2 net
 /// in file order, as a plain scan would find it.
 struct MatchIndexes {
-  std::vector<std::uint32_t> by_name;      ///< File2 nets sorted by (name, file order)
-  std::vector<std::uint32_t> name_cursor;  ///< per group: first entry not yet taken
+  FixedBuffer<std::uint32_t> by_name;      ///< File2 nets sorted by (name, file order)
+  FixedBuffer<std::uint32_t> name_cursor;  ///< per group: first entry not yet taken
   struct NodeRef {
     std::uint32_t net;
     std::uint32_t offset;  ///< of the node field in File2's arena
   };
-  std::vector<NodeRef> by_node;            ///< File2 nodes sorted by (node, net)
-  std::vector<std::uint32_t> node_cursor;  ///< per group: first entry of an unmatched net
+  FixedBuffer<NodeRef> by_node;            ///< File2 nodes sorted by (node, net)
+  FixedBuffer<std::uint32_t> node_cursor;  ///< per group: first entry of an unmatched net
 
   void Allocate() {
-    by_name.resize(MAXNETS);
-    name_cursor.resize(MAXNETS);
-    by_node.resize(kMaxNodes);
-    node_cursor.resize(kMaxNodes);
+    by_name.Allocate(MAXNETS);
+    name_cursor.Allocate(MAXNETS);
+    by_node.Allocate(kMaxNodes);
+    node_cursor.Allocate(kMaxNodes);
   }
 };
 

@@ -5,7 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 namespace brax {
 
@@ -16,25 +16,40 @@ constexpr std::size_t NETSZ = 2000000;
 /// The arena holds NETSZ plus room for the fields of the one line that passes the test.
 constexpr std::size_t kArenaBytes = NETSZ + 40;
 
-constexpr std::size_t kNameChars = 22;   ///< characters kept of a net name
+constexpr int kNameChars = 22;   ///< characters kept of a net name
 constexpr std::size_t kNameField = 23;   ///< name characters and NUL
-constexpr std::size_t kNodeChars = 12;   ///< characters kept of a node
+constexpr int kNodeChars = 12;   ///< characters kept of a node
 constexpr std::size_t kNodeField = 13;   ///< node characters and NUL
 /// The most node fields an arena can hold: an upper bound for the node indexes.
 constexpr std::size_t kMaxNodes = kArenaBytes / kNodeField + 1;
 
+/// Storage of a fixed size, taken once. Its bytes are not cleared, so memory
+/// is only touched as far as a load fills it.
+template <typename T>
+class FixedBuffer {
+ public:
+  void Allocate(std::size_t size) { data_.reset(new T[size]); }
+  T* data() { return data_.get(); }
+  const T* data() const { return data_.get(); }
+  T& operator[](std::size_t i) { return data_[i]; }
+  const T& operator[](std::size_t i) const { return data_[i]; }
+
+ private:
+  std::unique_ptr<T[]> data_;
+};
+
 /// One wire list. The storage is taken once, at full size, by the driver.
 struct NetTable {
-  std::vector<unsigned char> arena;   ///< NetRecords back to back, in file order
-  std::vector<std::uint32_t> starts;  ///< offset of each record; entry [count] is the end
-  std::vector<unsigned char> matched; ///< set once a net has been paired
+  FixedBuffer<unsigned char> arena;   ///< NetRecords back to back, in file order
+  FixedBuffer<std::uint32_t> starts;  ///< offset of each record; entry [count] is the end
+  FixedBuffer<unsigned char> matched; ///< set once a net has been paired
   int count = 0;
 
   /// Takes the full storage; throws std::bad_alloc when memory cannot be had.
   void Allocate() {
-    arena.assign(kArenaBytes, 0);
-    starts.assign(MAXNETS, 0);
-    matched.assign(MAXNETS, 0);
+    arena.Allocate(kArenaBytes);
+    starts.Allocate(MAXNETS);
+    matched.Allocate(MAXNETS);
     count = 0;
   }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "fixed_compare.h"
+
 namespace brax {
 
 namespace {
@@ -36,8 +38,9 @@ void SortNetNodes(int count, unsigned char* first, SortScratch* scratch) {
   NodeKey* keys = scratch->keys.data();
   for (int i = 0; i < count; ++i)
     std::memcpy(keys[i].data(), first + static_cast<std::size_t>(i) * kNodeField, kNodeChars);
-  // std::array of unsigned char compares as unsigned bytes, first difference deciding.
-  std::sort(keys, keys + count);
+  std::sort(keys, keys + count, [](const NodeKey& a, const NodeKey& b) {
+    return CompareFixed<kNodeChars>(a.data(), b.data()) < 0;
+  });
   for (int i = 0; i < count; ++i)
     std::memcpy(first + static_cast<std::size_t>(i) * kNodeField, keys[i].data(), kNodeChars);
 }
@@ -75,6 +78,7 @@ int LoadWireList(ByteSource* source, const std::string& name, NetTable* table,
     if (header || orphan) {
       finish_net();
       table->starts[count] = static_cast<std::uint32_t>(used);
+      table->matched[count] = 0;
       ++count;
       if (count >= MAXNETS) {
         *err = "To many nets; Increase MAXNETS";

@@ -5,7 +5,6 @@
 
 #include <array>
 #include <string>
-#include <vector>
 
 #include "net_table.h"
 #include "wire_line_reader.h"
@@ -16,8 +15,8 @@ using NodeKey = std::array<unsigned char, kNodeChars>;
 
 /// Working room for sorting the nodes of the largest net an arena can hold.
 struct SortScratch {
-  std::vector<NodeKey> keys;
-  void Allocate() { keys.resize(kMaxNodes); }
+  FixedBuffer<NodeKey> keys;
+  void Allocate() { keys.Allocate(kMaxNodes); }
 };
 
 /// Sorts the `count` node fields that start at `first` by their 12 bytes,

@@ -42,8 +42,18 @@ class SectionScanner {
         break;
     }
     if (line_start) mode_ = piece.text[0] == ' ' ? LineMode::kSkipBlanks : LineMode::kStart;
-    for (int i = 0; i < piece.length; ++i)
-      if (!Scan(piece.text[i])) return false;
+    for (int i = 0; i < piece.length;) {
+      if (mode_ == LineMode::kPassOver) return true;
+      if (mode_ == LineMode::kScan && !after_blank_) {
+        // The common case: a run of node characters, taken in one loop.
+        int end = i;
+        while (end < piece.length && piece.text[end] != ' ' && piece.text[end] != '\n') ++end;
+        if (!AppendNodeRun(piece.text + i, end - i)) return false;
+        if (end == piece.length) return true;
+        i = end;
+      }
+      if (!Scan(piece.text[i++])) return false;
+    }
     return true;
   }
 
@@ -59,6 +69,19 @@ class SectionScanner {
     // Room is kept for the closing blank and zero byte.
     if (text_size_ + 2 >= kNodeTextBytes) return Fail("the nodes of a net exceed 127998 characters");
     storage_->node_text[text_size_++] = c;
+    return true;
+  }
+
+  /// Node characters without blank or line feed, "/" written as "-".
+  bool AppendNodeRun(const char* text, int size) {
+    if (size == 0) return true;
+    node_length_ += static_cast<std::size_t>(size);
+    if (node_length_ > kMaxNodeChars) return Fail("a node longer than 39 characters");
+    if (text_size_ + static_cast<std::size_t>(size) + 2 > kNodeTextBytes)
+      return Fail("the nodes of a net exceed 127998 characters");
+    char* out = storage_->node_text.get() + text_size_;
+    for (int k = 0; k < size; ++k) out[k] = text[k] == '/' ? '-' : text[k];
+    text_size_ += static_cast<std::size_t>(size);
     return true;
   }
 

@@ -41,15 +41,27 @@ ReadStatus NetlistReader::Next(Piece* piece) {
       pos_ = 0;
       filled_ = static_cast<std::size_t>(got);
     }
-    char c = buffer_[pos_++];
-    if (c == kCtrlZ) {
+    // The longest stretch that can go into the piece: up to and with its LF,
+    // within the room left; CRs are dropped and a Ctrl-Z ends the input.
+    const char* start = buffer_ + pos_;
+    std::size_t span = filled_ - pos_;
+    const std::size_t room = static_cast<std::size_t>(kMaxPieceChars - piece->length);
+    if (span > room) span = room;
+    const char* lf = static_cast<const char*>(std::memchr(start, '\n', span));
+    if (lf != nullptr) span = static_cast<std::size_t>(lf - start) + 1;
+    const char* stop = static_cast<const char*>(std::memchr(start, kCtrlZ, span));
+    if (stop != nullptr) span = static_cast<std::size_t>(stop - start);
+    std::size_t taken = 0;
+    for (std::size_t i = 0; i < span; ++i)
+      if (start[i] != '\r') piece->text[piece->length + static_cast<int>(taken++)] = start[i];
+    piece->length += static_cast<int>(taken);
+    pos_ += span;
+    if (stop != nullptr) {
       ended_ = true;
       pos_ = filled_;
       break;
     }
-    if (c == '\r') continue;
-    piece->text[piece->length++] = c;
-    if (c == '\n') break;
+    if (lf != nullptr) break;
   }
   piece->text[piece->length] = '\0';
   if (failed_) return ReadStatus::kError;

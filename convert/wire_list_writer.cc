@@ -6,17 +6,37 @@
 namespace fenmark {
 
 void WireListWriter::Put(const char* text, std::size_t size) {
-  for (std::size_t i = 0; i < size; ++i) {
-    if (text[i] == '\n') PutByte('\r');
-    PutByte(text[i]);
+  while (size > 0) {
+    const char* lf = static_cast<const char*>(std::memchr(text, '\n', size));
+    std::size_t run = lf != nullptr ? static_cast<std::size_t>(lf - text) : size;
+    PutRun(text, run);
+    if (lf == nullptr) return;
+    PutByte('\r');
+    PutByte('\n');
+    text += run + 1;
+    size -= run + 1;
+  }
+}
+
+void WireListWriter::PutRun(const char* text, std::size_t size) {
+  while (size > 0) {
+    if (used_ == sizeof buffer_) Flush();
+    std::size_t room = sizeof buffer_ - used_;
+    std::size_t n = size < room ? size : room;
+    std::memcpy(buffer_ + used_, text, n);
+    used_ += n;
+    text += n;
+    size -= n;
   }
 }
 
 void WireListWriter::Put(const char* text) { Put(text, std::strlen(text)); }
 
 void WireListWriter::PutPadded(const char* text, std::size_t size, std::size_t width) {
-  Put(text, size);
-  for (std::size_t i = size; i < width; ++i) PutByte(' ');
+  // Names and nodes come from within one line: they hold no LF.
+  PutRun(text, size);
+  static const char kBlanks[] = "                        ";  // wider than every column
+  if (size < width) PutRun(kBlanks, width - size);
 }
 
 bool WireListWriter::Flush() {

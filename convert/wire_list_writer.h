@@ -31,6 +31,8 @@ class WireListWriter {
   const std::string& error() const { return error_; }
 
  private:
+  /// Bytes that hold no LF, copied as they are.
+  void PutRun(const char* text, std::size_t size);
   void PutByte(char c) {
     if (used_ == sizeof buffer_) Flush();
     buffer_[used_++] = c;

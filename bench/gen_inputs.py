@@ -1,0 +1,92 @@
+#!/usr/bin/env python3
+"""Writes the benchmark inputs: wire list pairs for brax and netlists for fenmark.
+
+Usage: gen_inputs.py OUTDIR
+"""
+import os
+import random
+import sys
+
+
+def wire_line(name, a, b=None):
+    if b is None:
+        return "  %-23s %-19s \r\n" % (name, a)
+    return "  %-23s %-19s %-20s  \r\n" % (name, a, b)
+
+
+def write_wire_list(path, nets):
+    with open(path, "w", newline="") as f:
+        f.write("% benchmark wire list\r\n\r\n\r\n")
+        for name, nodes in nets:
+            for i in range(0, len(nodes), 2):
+                f.write(wire_line(name if i == 0 else "", nodes[i],
+                                  nodes[i + 1] if i + 1 < len(nodes) else None))
+
+
+def board(rng, nets, parts):
+    """A board-like list: power nets with many pins, most nets of 2 to 5 pins."""
+    pins = {}
+    out = []
+    refs = ["U%d" % i for i in range(1, parts // 10)] + \
+           ["R%d" % i for i in range(1, parts // 2)] + \
+           ["C%d" % i for i in range(1, parts // 3)]
+    for k in range(nets):
+        size = rng.choice([1, 2, 2, 2, 3, 3, 4, 5]) if k > 3 else 300
+        nodes = []
+        for _ in range(size):
+            ref = rng.choice(refs)
+            pins[ref] = pins.get(ref, 0) + 1
+            nodes.append("%s-%d" % (ref, pins[ref]))
+        out.append(("N%05d_%s" % (k, rng.choice(["DATA", "ADDR", "CTL", "PWR"])), nodes))
+    return out
+
+
+def main():
+    outdir = sys.argv[1]
+    os.makedirs(outdir, exist_ok=True)
+    rng = random.Random(1)
+
+    # 49,999 nets of one node each, every net renamed: the key-node pass pairs them all.
+    nets = [("A%d" % k, ["U%d-%d" % (k // 100, k % 100)]) for k in range(49999)]
+    renamed = [("B%d" % k, nodes) for k, (_, nodes) in enumerate(nets)]
+    rng.shuffle(renamed)
+    write_wire_list(os.path.join(outdir, "renamed1.wrl"), nets)
+    write_wire_list(os.path.join(outdir, "renamed2.wrl"), renamed)
+
+    # One net of 150,000 nodes against itself with every tenth node changed.
+    big = ["P%d-%d" % (i // 1000, i % 1000) for i in range(150000)]
+    rng.shuffle(big)
+    changed = [n if i % 10 else "Q" + n[1:] for i, n in enumerate(big)]
+    write_wire_list(os.path.join(outdir, "bignet1.wrl"), [("GND", big)])
+    write_wire_list(os.path.join(outdir, "bignet2.wrl"), [("GND", changed)])
+
+    # Two lists with nothing in common.
+    write_wire_list(os.path.join(outdir, "apart1.wrl"),
+                    [("X%d" % k, ["X%d-1" % k]) for k in range(49999)])
+    write_wire_list(os.path.join(outdir, "apart2.wrl"),
+                    [("Y%d" % k, ["Y%d-1" % k]) for k in range(49999)])
+
+    # A realistic board and its next revision: a few nets renamed, pins moved.
+    rev1 = board(rng, 1500, 3000)
+    rev2 = [(name, list(nodes)) for name, nodes in rev1]
+    for k in rng.sample(range(len(rev2)), 30):
+        rev2[k] = (rev2[k][0] + "_R", rev2[k][1])
+    for k in rng.sample(range(len(rev2)), 30):
+        if rev2[k][1]:
+            rev2[(k + 1) % len(rev2)][1].append(rev2[k][1].pop())
+    rev2 = [(n, nodes) for n, nodes in rev2 if nodes]
+    write_wire_list(os.path.join(outdir, "board1.wrl"), rev1)
+    write_wire_list(os.path.join(outdir, "board2.wrl"), rev2)
+
+    # Netlists: a board of about 1 MB and one of about 100 MB.
+    for label, nets_count in (("1mb", 22000), ("100mb", 2200000)):
+        with open(os.path.join(outdir, "netlist-%s.alt" % label), "w", newline="") as f:
+            f.write("benchmark netlist\r\nNETS\r\n\r\n")
+            for k in range(nets_count):
+                nodes = ["U%d/%d" % (rng.randrange(400), rng.randrange(1, 200))
+                         for _ in range(rng.choice([2, 2, 3, 4, 6]))]
+                f.write("NET%07d= %s\r\n %s ;\r\n" % (k, " ".join(nodes[:2]), " ".join(nodes[2:])))
+
+
+if __name__ == "__main__":
+    main()
