@@ -1,0 +1,224 @@
+#include "corvan4.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "form_description.h"
+
+namespace corvane4 {
+namespace {
+
+/// The window's controls as plain values, starting as the description says.
+class FakeControls : public FormControls {
+ public:
+  FakeControls() {
+    for (int i = 0; i < kControlCount; ++i) text[kControls[i].id] = kControls[i].text;
+    checked = true;
+    focus = Control::Edit1;
+  }
+  std::string Text(Control c) const override { return text.at(c); }
+  void SetText(Control c, const std::string& t) override { text[c] = t; }
+  void SetFocus(Control c) override { focus = c; }
+  bool Checked(Control) const override { return checked; }
+  void CloseWindow() override { closed = true; }
+
+  std::map<Control, std::string> text;
+  bool checked;
+  Control focus;
+  bool closed = false;
+};
+
+class FakeDialog : public FileOpenDialog {
+ public:
+  bool Execute(int filter_index) override {
+    filter_indexes.push_back(filter_index);
+    if (answer.empty()) return false;  // cancelled
+    name = answer;
+    return true;
+  }
+  std::string FileName() const override { return name; }
+
+  std::string answer;  // what the user picks next; empty: cancel
+  std::string name;
+  std::vector<int> filter_indexes;
+};
+
+struct Recorder : ScriptRunner, DocumentOpener {
+  void RunAndWait(const std::vector<std::string>& a) override {
+    runs.push_back(a);
+    events.push_back("run");
+    // The box may change while the script runs; the form reads it afterwards.
+    if (uncheck_while_running != nullptr) *uncheck_while_running = false;
+  }
+  void Open(const std::string& document, const std::string& dir) override {
+    opened.push_back({document, dir});
+    events.push_back("open");
+  }
+  std::vector<std::vector<std::string>> runs;
+  std::vector<std::pair<std::string, std::string>> opened;
+  std::vector<std::string> events;
+  bool* uncheck_while_running = nullptr;
+};
+
+struct Fixture {
+  FakeControls controls;
+  FakeDialog dialog;
+  Recorder recorder;
+  TForm1 form{&controls, &dialog, &recorder, &recorder, "\\:"};
+};
+
+struct RunCase {
+  const char* reason;
+  const char* edit1;
+  const char* edit2;
+  const char* edit3;
+  bool edit3_typed;  // the user changed Edit3, so Edit3Change ran
+  bool checked;
+  std::vector<std::string> args;
+  bool opens;
+  const char* document;
+};
+
+TEST(TForm1, Button1ClickRunsTheScriptAndOpensTheReport) {
+  const RunCase cases[] = {
+      {"typical run", "cpu.alt", "cpu.wrl", "Corvan.rep", false, true,
+       {"cpu", "cpu", "Corvan.rep"}, true, "Corvan.rep"},
+      {"the cut is at the first dot", "cpu.rev2.alt", "b.x.wrl", "Corvan.rep", false, true,
+       {"cpu", "b", "Corvan.rep"}, true, "Corvan.rep"},
+      {"no dot: no netlist base, so no arguments at all", "cpu", "cpu.wrl", "Corvan.rep", false,
+       true, {}, true, "Corvan.rep"},
+      {"a name beginning with a dot has an empty base", "cpu.alt", ".wrl", "Corvan.rep", false,
+       true, {"cpu"}, true, "Corvan.rep"},
+      {"the initial texts are passed as they are", " *.net", "*.wrl", "Corvan.rep", false, true,
+       {" *", "*", "Corvan.rep"}, true, "Corvan.rep"},
+      {"Edit3 emptied: the default name", "a.alt", "b.wrl", "", true, true,
+       {"a", "b", "Corvan.rep"}, true, "Corvan.rep"},
+      {"Edit3 of blanks only: two arguments, empty document", "a.alt", "b.wrl", "   ", true, true,
+       {"a", "b"}, true, ""},
+      {"Edit3 trimmed", "a.alt", "b.wrl", "  my.rep  ", true, true, {"a", "b", "my.rep"}, true,
+       "my.rep"},
+      {"a blank inside the report name stays", "a.alt", "b.wrl", "my report.rep", true, true,
+       {"a", "b", "my report.rep"}, true, "my report.rep"},
+      {"Edit3 typed back to the default", "a.alt", "b.wrl", "Corvan.rep", true, true,
+       {"a", "b", "Corvan.rep"}, true, "Corvan.rep"},
+      {"View Report unchecked: nothing opened", "a.alt", "b.wrl", "Corvan.rep", false, false,
+       {"a", "b", "Corvan.rep"}, false, ""},
+      {"a name with shell characters is one argument", "a;rm x.alt", "b c.wrl", "r&$(x).rep",
+       true, true, {"a;rm x", "b c", "r&$(x).rep"}, true, "r&$(x).rep"},
+  };
+  for (const RunCase& c : cases) {
+    SCOPED_TRACE(c.reason);
+    Fixture f;
+    f.controls.text[Control::Edit1] = c.edit1;
+    f.controls.text[Control::Edit2] = c.edit2;
+    f.controls.text[Control::Edit3] = c.edit3;
+    if (c.edit3_typed) f.form.Edit3Change();
+    f.controls.checked = c.checked;
+    f.form.Button1Click();
+    ASSERT_EQ(1u, f.recorder.runs.size());
+    EXPECT_EQ(c.args, f.recorder.runs[0]);
+    if (c.opens) {
+      ASSERT_EQ(1u, f.recorder.opened.size());
+      EXPECT_EQ(c.document, f.recorder.opened[0].first);
+      EXPECT_EQ("", f.recorder.opened[0].second);  // nothing picked: no folder
+      EXPECT_EQ((std::vector<std::string>{"run", "open"}), f.recorder.events);
+    } else {
+      EXPECT_TRUE(f.recorder.opened.empty());
+    }
+    EXPECT_EQ(BaseName(c.edit1), f.form.NetlistBase);
+    EXPECT_EQ(BaseName(c.edit2), f.form.WireListBase);
+  }
+}
+
+TEST(TForm1, ViewReportIsReadAfterTheScriptHasEnded) {
+  Fixture f;
+  f.recorder.uncheck_while_running = &f.controls.checked;
+  f.form.Button1Click();
+  EXPECT_EQ(1u, f.recorder.runs.size());
+  EXPECT_TRUE(f.recorder.opened.empty());
+}
+
+TEST(TForm1, NetlistPickSetsTheFolderAndMovesTheFocus) {
+  Fixture f;
+  f.dialog.answer = "D:\\boards\\cpu.alt";
+  f.form.Edit1DblClick();
+  EXPECT_EQ(std::vector<int>{1}, f.dialog.filter_indexes);
+  EXPECT_EQ("cpu.alt", f.controls.text[Control::Edit1]);
+  EXPECT_EQ("D:\\boards\\", f.form.NetlistDir);
+  EXPECT_EQ(Control::Edit2, f.controls.focus);
+
+  // A wire list from another folder changes Edit2 only.
+  f.controls.focus = Control::Edit3;
+  f.dialog.answer = "E:\\other\\board.wrl";
+  f.form.Edit2DblClick();
+  EXPECT_EQ((std::vector<int>{1, 2}), f.dialog.filter_indexes);
+  EXPECT_EQ("board.wrl", f.controls.text[Control::Edit2]);
+  EXPECT_EQ("D:\\boards\\", f.form.NetlistDir);
+  EXPECT_EQ(Control::Edit3, f.controls.focus);
+
+  // The run hands the netlist's folder to the opener.
+  f.form.Button1Click();
+  ASSERT_EQ(1u, f.recorder.opened.size());
+  EXPECT_EQ("D:\\boards\\", f.recorder.opened[0].second);
+}
+
+TEST(TForm1, CancelledPicksChangeNothing) {
+  Fixture f;
+  f.dialog.answer = "C:cpu.alt";  // a drive colon ends the folder too
+  f.form.Edit1DblClick();
+  EXPECT_EQ("C:", f.form.NetlistDir);
+  f.controls.focus = Control::Button1;
+  const FakeControls before = f.controls;
+  f.dialog.answer.clear();
+  f.form.Edit1DblClick();
+  f.form.Edit2DblClick();
+  EXPECT_EQ(before.text, f.controls.text);
+  EXPECT_EQ(Control::Button1, f.controls.focus);
+  EXPECT_EQ("C:", f.form.NetlistDir);
+}
+
+TEST(TForm1, TypedNetlistKeepsTheFolder) {
+  Fixture f;
+  f.controls.text[Control::Edit1] = "typed.alt";
+  f.form.Button1Click();
+  EXPECT_EQ("", f.form.NetlistDir);
+  EXPECT_EQ("", f.recorder.opened.at(0).second);
+}
+
+TEST(TForm1, Edit3ChangeTrimsBlanksAndControlCharacters) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"  my.rep  ", "my.rep"}, {"\tmy.rep\r\n", "my.rep"}, {"a b.rep", "a b.rep"},
+      {"    ", ""},             {"", ""},                   {"\x01x\x1f", "x"},
+  };
+  for (const auto& c : cases) {
+    Fixture f;
+    f.controls.text[Control::Edit3] = c.first;
+    f.form.Edit3Change();
+    EXPECT_EQ(c.second, f.form.ReportName) << '"' << c.first << '"';
+  }
+}
+
+TEST(TForm1, Button2ClickClosesTheWindow) {
+  Fixture f;
+  f.form.Button2Click();
+  EXPECT_TRUE(f.controls.closed);
+}
+
+TEST(SplitFileName, AtTheLastSeparator) {
+  std::string dir, name;
+  SplitFileName("D:\\boards\\cpu.alt", "\\:/", &dir, &name);
+  EXPECT_EQ("D:\\boards\\", dir);
+  EXPECT_EQ("cpu.alt", name);
+  SplitFileName("/home/me/boards/cpu.alt", "\\:/", &dir, &name);
+  EXPECT_EQ("/home/me/boards/", dir);
+  EXPECT_EQ("cpu.alt", name);
+  SplitFileName("cpu.alt", "\\:/", &dir, &name);
+  EXPECT_EQ("", dir);
+  EXPECT_EQ("cpu.alt", name);
+}
+
+}  // namespace
+}  // namespace corvane4

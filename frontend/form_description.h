@@ -1,0 +1,58 @@
+// The main window and its controls as one table: the single source from
+// which every window toolkit builds the form.
+#ifndef CORVANE4_FORM_DESCRIPTION_H_
+#define CORVANE4_FORM_DESCRIPTION_H_
+
+#include "corvan4.h"
+
+namespace corvane4 {
+
+enum class ControlKind { Label, Edit, Button, CheckBox };
+
+/// The handler that a control's event runs.
+enum class FormEvent { None, Edit1DblClick, Edit2DblClick, Edit3Change, Button1Click, Button2Click };
+
+constexpr int kDefaultCharset = 1;  // the system's default character set
+constexpr int kHebrewCharset = 177;
+
+struct FontSpec {
+  const char* name;
+  int pixel_height;  ///< character height in pixels, at 96 dots per inch
+  bool bold;
+  int charset;
+};
+
+struct ControlSpec {
+  ControlKind kind;
+  const char* name;
+  Control id;         ///< meaningful for the controls that the handlers reach
+  int left, top, width, height;
+  const char* text;   ///< caption or initial text
+  FontSpec font;
+  int tab_order;      ///< -1: not in the tab order
+  FormEvent event;
+  bool checked;       ///< a check box's state at start
+};
+
+struct FormSpec {
+  const char* caption;
+  int client_width, client_height;
+  FontSpec font;       ///< the window's own font, used by the check box
+  int icon_size;       ///< the icon: square, 16 colours
+};
+
+extern const FormSpec kMainForm;
+extern const ControlSpec kControls[];
+extern const int kControlCount;
+
+/// The file dialog's filter entries, numbered from 1.
+struct FilterSpec {
+  const char* shown;     ///< as the dialog shows it
+  const char* patterns;  ///< separated by ";"
+};
+extern const FilterSpec kFilters[];
+extern const int kFilterCount;
+
+}  // namespace corvane4
+
+#endif  // CORVANE4_FORM_DESCRIPTION_H_

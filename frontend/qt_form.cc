@@ -1,0 +1,217 @@
+#include "qt_form.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QFont>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <exception>
+#include <vector>
+
+#include "desktop_platform.h"
+
+namespace corvane4 {
+
+namespace {
+
+QString FromLocal(const std::string& text) { return QString::fromLocal8Bit(text.c_str()); }
+std::string ToLocal(const QString& text) { return text.toLocal8Bit().toStdString(); }
+
+/// "Orcad NetList " with "*.net;*.alt" as Qt writes a filter entry.
+QString QtFilter(const FilterSpec& filter) {
+  QString patterns = QString::fromLatin1(filter.patterns).replace(';', ' ');
+  if (patterns == "*.*") patterns = "*";  // every file, with or without a dot
+  return QString::fromLatin1(filter.shown) + " (" + patterns + ")";
+}
+
+}  // namespace
+
+QFont MakeFont(const FontSpec& spec) {
+  QFont font(QString::fromLatin1(spec.name));
+  font.setPixelSize(spec.pixel_height);
+  font.setBold(spec.bold);
+  return font;
+}
+
+void InstallFontSubstitutes() {
+  QFont::insertSubstitutions("MS Sans Serif", {"Microsoft Sans Serif", "Liberation Sans", "Arimo"});
+  QFont::insertSubstitutions("Arial", {"Liberation Sans", "Arimo"});
+}
+
+QtFileOpenDialog::QtFileOpenDialog(QWidget* parent) : dialog_(parent) {
+  QStringList filters;
+  for (int i = 0; i < kFilterCount; ++i) filters << QtFilter(kFilters[i]);
+  dialog_.setNameFilters(filters);
+  dialog_.setFileMode(QFileDialog::AnyFile);  // neither the file nor its path must exist
+  dialog_.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog_.setWindowModality(Qt::WindowModal);
+}
+
+bool QtFileOpenDialog::Execute(int filter_index) {
+  if (filter_index >= 1 && filter_index <= kFilterCount)
+    dialog_.selectNameFilter(QtFilter(kFilters[filter_index - 1]));
+  if (!file_name_.empty()) dialog_.selectFile(FromLocal(file_name_));
+  if (dialog_.exec() != QDialog::Accepted || dialog_.selectedFiles().isEmpty()) return false;
+  const QString chosen = QDir::toNativeSeparators(dialog_.selectedFiles().first());
+  file_name_ = ToLocal(chosen);
+  // The dialog does not keep the current folder: it moves to the chosen file's.
+  QDir::setCurrent(QFileInfo(chosen).absolutePath());
+  return true;
+}
+
+QtForm::QtForm(FileOpenDialog* dialog, ScriptRunner* runner, DocumentOpener* opener)
+    : QWidget(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+  setObjectName("Form1");
+  setWindowTitle(QString::fromLatin1(kMainForm.caption));
+  setFixedSize(kMainForm.client_width, kMainForm.client_height);
+  setFont(MakeFont(kMainForm.font));
+  setBackgroundRole(QPalette::Button);  // the button-face colour
+  setAutoFillBackground(true);
+  setAttribute(Qt::WA_DeleteOnClose, false);
+
+  if (dialog == nullptr) {
+    own_dialog_ = std::make_unique<QtFileOpenDialog>(this);
+    dialog = own_dialog_.get();
+  }
+  if (runner == nullptr) {
+    own_runner_ = MakeScriptRunner();
+    runner = own_runner_.get();
+  }
+  if (opener == nullptr) {
+    own_opener_ = MakeDocumentOpener(static_cast<unsigned long long>(winId()));
+    opener = own_opener_.get();
+  }
+  form_ = std::make_unique<TForm1>(this, dialog, runner, opener, kPathSeparators);
+
+  std::vector<QWidget*> tab_chain(static_cast<std::size_t>(kControlCount), nullptr);
+  int tab_count = 0;
+  for (int i = 0; i < kControlCount; ++i) {
+    QWidget* widget = MakeControl(kControls[i]);
+    controls_[kControls[i].id] = widget;
+    if (kControls[i].tab_order >= 0) {
+      tab_chain[static_cast<std::size_t>(kControls[i].tab_order)] = widget;
+      tab_count = std::max(tab_count, kControls[i].tab_order + 1);
+    }
+  }
+  for (int i = 0; i + 1 < tab_count; ++i)
+    setTabOrder(tab_chain[static_cast<std::size_t>(i)], tab_chain[static_cast<std::size_t>(i) + 1]);
+  if (tab_count > 0) tab_chain[0]->setFocus();
+}
+
+QtForm::~QtForm() = default;
+
+QWidget* QtForm::MakeControl(const ControlSpec& spec) {
+  QWidget* widget = nullptr;
+  const QString text = QString::fromLatin1(spec.text);
+  switch (spec.kind) {
+    case ControlKind::Label:
+      widget = new QLabel(text, this);
+      break;
+    case ControlKind::Edit: {
+      auto* edit = new QLineEdit(text, this);
+      // Set before the change signal is joined: the initial text is no change.
+      if (spec.event == FormEvent::Edit3Change)
+        connect(edit, &QLineEdit::textChanged, this, [this] { Dispatch(FormEvent::Edit3Change); });
+      else if (spec.event != FormEvent::None)
+        double_clicks_[edit] = spec.event;
+      edit->installEventFilter(this);
+      widget = edit;
+      break;
+    }
+    case ControlKind::Button: {
+      auto* button = new QPushButton(text, this);
+      button->setAutoDefault(false);  // Enter presses no button
+      button->setDefault(false);
+      const FormEvent event = spec.event;
+      connect(button, &QPushButton::clicked, this, [this, event] { Dispatch(event); });
+      widget = button;
+      break;
+    }
+    case ControlKind::CheckBox: {
+      auto* box = new QCheckBox(text, this);
+      box->setChecked(spec.checked);
+      widget = box;
+      break;
+    }
+  }
+  widget->setObjectName(QString::fromLatin1(spec.name));
+  widget->setGeometry(spec.left, spec.top, spec.width, spec.height);
+  if (spec.kind != ControlKind::CheckBox) widget->setFont(MakeFont(spec.font));
+  widget->setFocusPolicy(spec.tab_order >= 0 ? Qt::StrongFocus : Qt::NoFocus);
+  return widget;
+}
+
+bool QtForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonDblClick) {
+    auto found = double_clicks_.find(watched);
+    if (found != double_clicks_.end()) {
+      Dispatch(found->second);
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void QtForm::showEvent(QShowEvent* event) {
+  if (!placed_) {
+    // Centred on the whole desktop, all monitors together; a window larger
+    // than the desktop goes to its top left corner.
+    placed_ = true;
+    QRect desktop;
+    for (QScreen* screen : QGuiApplication::screens()) desktop |= screen->geometry();
+    QRect frame = frameGeometry();
+    QPoint at = desktop.topLeft();
+    if (frame.width() <= desktop.width() && frame.height() <= desktop.height())
+      at = desktop.center() - QPoint(frame.width() / 2, frame.height() / 2);
+    move(at);
+  }
+  QWidget::showEvent(event);
+}
+
+void QtForm::Dispatch(FormEvent event) {
+  try {
+    switch (event) {
+      case FormEvent::Edit1DblClick: form_->Edit1DblClick(); break;
+      case FormEvent::Edit2DblClick: form_->Edit2DblClick(); break;
+      case FormEvent::Edit3Change: form_->Edit3Change(); break;
+      case FormEvent::Button1Click: form_->Button1Click(); break;
+      case FormEvent::Button2Click: form_->Button2Click(); break;
+      case FormEvent::None: break;
+    }
+  } catch (const std::exception& e) {
+    QMessageBox::critical(this, windowTitle(), QString::fromLocal8Bit(e.what()));
+  }
+}
+
+std::string QtForm::Text(Control control) const {
+  QWidget* widget = controls_.at(control);
+  if (auto* edit = qobject_cast<QLineEdit*>(widget)) return ToLocal(edit->text());
+  if (auto* label = qobject_cast<QLabel*>(widget)) return ToLocal(label->text());
+  if (auto* button = qobject_cast<QAbstractButton*>(widget)) return ToLocal(button->text());
+  return std::string();
+}
+
+void QtForm::SetText(Control control, const std::string& text) {
+  QWidget* widget = controls_.at(control);
+  if (auto* edit = qobject_cast<QLineEdit*>(widget)) edit->setText(FromLocal(text));
+  else if (auto* label = qobject_cast<QLabel*>(widget)) label->setText(FromLocal(text));
+  else if (auto* button = qobject_cast<QAbstractButton*>(widget)) button->setText(FromLocal(text));
+}
+
+void QtForm::SetFocus(Control control) { controls_.at(control)->setFocus(Qt::OtherFocusReason); }
+
+bool QtForm::Checked(Control control) const {
+  auto* box = qobject_cast<QCheckBox*>(controls_.at(control));
+  return box != nullptr && box->isChecked();
+}
+
+void QtForm::CloseWindow() { close(); }
+
+}  // namespace corvane4

@@ -1,0 +1,203 @@
+// The Qt window: built from the description, its keys and events, and one
+// whole run through the real script and tools.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <chrono>
+#include <thread>
+
+#include "cli_harness.h"
+#include "qt_form.h"
+
+namespace corvane4 {
+namespace {
+
+class FakeDialog : public FileOpenDialog {
+ public:
+  bool Execute(int filter_index) override {
+    filter_indexes.push_back(filter_index);
+    if (answer.empty()) return false;
+    name = answer;
+    return true;
+  }
+  std::string FileName() const override { return name; }
+  std::string answer, name;
+  std::vector<int> filter_indexes;
+};
+
+struct Recorder : ScriptRunner, DocumentOpener {
+  void RunAndWait(const std::vector<std::string>& a) override { runs.push_back(a); }
+  void Open(const std::string& d, const std::string& w) override { opened.push_back({d, w}); }
+  std::vector<std::vector<std::string>> runs;
+  std::vector<std::pair<std::string, std::string>> opened;
+};
+
+class QtFormTest : public testing::Test {
+ protected:
+  QtFormTest() : window(&dialog, &recorder, &recorder) {
+    window.show();
+    window.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+  }
+  template <typename T>
+  T* Find(const char* name) {
+    T* widget = window.findChild<T*>(name);
+    EXPECT_NE(nullptr, widget) << name;
+    return widget;
+  }
+
+  FakeDialog dialog;
+  Recorder recorder;
+  QtForm window;
+};
+
+TEST_F(QtFormTest, WindowAndControlsAsDescribed) {
+  EXPECT_EQ("Corvane 1.0", window.windowTitle());
+  EXPECT_EQ(QSize(273, 181), window.size());
+  EXPECT_EQ(window.minimumSize(), window.maximumSize());
+  const Qt::WindowFlags flags = window.windowFlags();
+  EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+  EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+  EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+  EXPECT_EQ(QPalette::Button, window.backgroundRole());
+
+  for (int i = 0; i < kControlCount; ++i) {
+    const ControlSpec& spec = kControls[i];
+    SCOPED_TRACE(spec.name);
+    QWidget* widget = Find<QWidget>(spec.name);
+    ASSERT_NE(nullptr, widget);
+    EXPECT_EQ(QRect(spec.left, spec.top, spec.width, spec.height), widget->geometry());
+    EXPECT_EQ(spec.text, window.Text(spec.id));
+    const FontSpec& font = spec.kind == ControlKind::CheckBox ? kMainForm.font : spec.font;
+    EXPECT_EQ(font.pixel_height, widget->font().pixelSize());
+    EXPECT_EQ(font.bold, widget->font().bold());
+    EXPECT_EQ(QString(font.name), widget->font().family());
+  }
+  EXPECT_TRUE(Find<QCheckBox>("CheckBox1")->isChecked());
+  EXPECT_EQ(Find<QWidget>("Edit1"), QApplication::focusWidget());
+  EXPECT_FALSE(Find<QPushButton>("Button1")->isDefault());
+  EXPECT_FALSE(Find<QPushButton>("Button2")->autoDefault());
+  // The initial text of Edit3 is no change: the report name stays unset.
+  EXPECT_EQ("", window.form().ReportName);
+}
+
+TEST_F(QtFormTest, TabOrderFollowsTheDescription) {
+  const char* order[] = {"Edit1", "Edit2", "Edit3", "Button1", "CheckBox1", "Button2", "Edit1"};
+  Find<QWidget>("Edit1")->setFocus();
+  for (int i = 0; i + 1 < 7; ++i) {
+    SCOPED_TRACE(order[i]);
+    ASSERT_EQ(Find<QWidget>(order[i]), QApplication::focusWidget());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  }
+  EXPECT_EQ(Qt::NoFocus, Find<QWidget>("Label1")->focusPolicy());
+}
+
+TEST_F(QtFormTest, EnterAndEscapePressNothing) {
+  for (const char* name : {"Edit1", "Edit2", "Edit3", "Button1", "CheckBox1", "Button2"}) {
+    SCOPED_TRACE(name);
+    QWidget* widget = Find<QWidget>(name);
+    widget->setFocus();
+    QTest::keyClick(widget, Qt::Key_Return);
+    QTest::keyClick(widget, Qt::Key_Enter);
+    QTest::keyClick(widget, Qt::Key_Escape);
+  }
+  EXPECT_TRUE(recorder.runs.empty());
+  EXPECT_TRUE(window.isVisible());
+}
+
+TEST_F(QtFormTest, DoubleClicksOpenTheDialog) {
+  dialog.answer = "/boards/cpu.alt";
+  QTest::mouseDClick(Find<QLineEdit>("Edit1"), Qt::LeftButton);
+  EXPECT_EQ(std::vector<int>{1}, dialog.filter_indexes);
+  EXPECT_EQ("cpu.alt", Find<QLineEdit>("Edit1")->text());
+  EXPECT_EQ("/boards/", window.form().NetlistDir);
+  EXPECT_EQ(Find<QWidget>("Edit2"), QApplication::focusWidget());
+
+  dialog.answer.clear();  // cancelled: nothing changes
+  QTest::mouseDClick(Find<QLineEdit>("Edit2"), Qt::LeftButton);
+  EXPECT_EQ((std::vector<int>{1, 2}), dialog.filter_indexes);
+  EXPECT_EQ("*.wrl", Find<QLineEdit>("Edit2")->text());
+  QTest::mouseDClick(Find<QLineEdit>("Edit3"), Qt::LeftButton);
+  EXPECT_EQ(2u, dialog.filter_indexes.size());
+}
+
+TEST_F(QtFormTest, TypingIntoEdit3KeepsTheTrimmedName) {
+  QLineEdit* edit3 = Find<QLineEdit>("Edit3");
+  edit3->setFocus();
+  edit3->selectAll();
+  QTest::keyClicks(edit3, "  my.rep  ");
+  EXPECT_EQ("my.rep", window.form().ReportName);
+  QTest::mouseClick(Find<QPushButton>("Button1"), Qt::LeftButton);
+  ASSERT_EQ(1u, recorder.runs.size());
+  EXPECT_EQ((std::vector<std::string>{" *", "*", "my.rep"}), recorder.runs[0]);
+  ASSERT_EQ(1u, recorder.opened.size());
+  EXPECT_EQ("my.rep", recorder.opened[0].first);
+}
+
+TEST_F(QtFormTest, ExitAndTheCaptionBarCloseBothEndTheWindow) {
+  QTest::mouseClick(Find<QPushButton>("Button2"), Qt::LeftButton);
+  EXPECT_FALSE(window.isVisible());
+  window.show();
+  window.close();  // as the caption bar's close button does
+  EXPECT_FALSE(window.isVisible());
+}
+
+TEST(QtFormRun, RunsTheScriptWithTheRealToolsAndOpensTheReport) {
+  testsupport::TempDir bin, boards;
+  // The tools and the script on PATH, the opener replaced by a recorder.
+  ASSERT_EQ(0, symlink(FENMARK_EXE, (bin / "fenmark").c_str()));
+  ASSERT_EQ(0, symlink(BRAX_EXE, (bin / "brax").c_str()));
+  ASSERT_EQ(0, symlink(CORVAN_SCRIPT, (bin / "corvan.sh").c_str()));
+  const std::string record = boards / "opened.txt";
+  testsupport::WriteFile(bin / "xdg-open",
+                         "#!/bin/sh\nprintf '%s|%s\\n' \"$PWD\" \"$1\" > \"" + record + "\"\n");
+  chmod((bin / "xdg-open").c_str(), 0755);
+  testsupport::WriteFile(boards / "cpu.alt", testsupport::ReadFile(std::string(EXAMPLES_DIR) + "/cpu.alt"));
+  testsupport::WriteFile(boards / "cpu.wrl", testsupport::ReadFile(std::string(EXAMPLES_DIR) + "/cpu.wrl"));
+  const std::string board_list = testsupport::ReadFile(boards / "cpu.wrl");
+
+  const std::string old_path = getenv("PATH");
+  setenv("PATH", (bin.path() + ":" + old_path).c_str(), 1);
+  char old_cwd[4096];
+  ASSERT_NE(nullptr, getcwd(old_cwd, sizeof old_cwd));
+  ASSERT_EQ(0, chdir(boards.path().c_str()));  // as a pick in this folder leaves it
+  {
+    FakeDialog dialog;
+    QtForm window(&dialog);  // the real script runner and opener
+    window.show();
+    dialog.answer = boards / "cpu.alt";
+    QTest::mouseDClick(window.findChild<QLineEdit*>("Edit1"), Qt::LeftButton);
+    window.findChild<QLineEdit*>("Edit2")->setText("cpu.wrl");
+    QTest::mouseClick(window.findChild<QPushButton*>("Button1"), Qt::LeftButton);
+  }
+  for (int i = 0; i < 100 && !testsupport::Exists(record); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_EQ(0, chdir(old_cwd));
+  setenv("PATH", old_path.c_str(), 1);
+
+  EXPECT_EQ(boards.path() + "|Corvan.rep\n", testsupport::ReadFile(record));
+  const std::string report = testsupport::ReadFile(boards / "Corvan.rep");
+  EXPECT_NE(std::string::npos, report.find("     File1 = cpu.wrl  (8 nets)\r\n"));
+  EXPECT_NE(std::string::npos, report.find("Rename net : CLK                    to CLOCK"));
+  EXPECT_EQ(board_list, testsupport::ReadFile(boards / "cpu.wrl"));  // never overwritten
+}
+
+}  // namespace
+}  // namespace corvane4
+
+int main(int argc, char** argv) {
+  // Tests, and their listing at build time, run without a display.
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QApplication app(argc, argv);
+  corvane4::InstallFontSubstitutes();
+  testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
