@@ -162,7 +162,8 @@ TEST_F(BraxCli, ReportThatCannotBeCreated) {
   ASSERT_EQ(0, mkdir((dir_ / "folder.rep").c_str(), 0755));
   const std::pair<const char*, std::string> rows[] = {
       {"no/such/folder/x.rep", "No such file or directory"},
-      {"folder.rep", "Is a directory"},
+      // The platform's own text: Windows refuses a folder as any file it cannot write.
+      {"folder.rep", testsupport::TargetIsWindows() ? "Permission denied" : "Is a directory"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.first);

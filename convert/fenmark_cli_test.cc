@@ -44,7 +44,10 @@ TEST_F(FenmarkCli, NamingTable) {
   ASSERT_EQ(0, mkdir((dir_ / "pcb").c_str(), 0755));
   WriteFile(dir_ / "pcb/board.rev.alt", kNetlist);
   WriteFile(dir_ / "a.alt", kNetlist);
-  WriteFile(dir_ / "D:\\pcb\\cpu.alt", kNetlist);  // a name that holds backslashes and a colon
+  // A Windows path; on POSIX a file name that holds backslashes and a colon.
+  const std::string windows_path =
+      testsupport::TargetIsWindows() ? "pcb\\cpu.alt" : "D:\\pcb\\cpu.alt";
+  WriteFile(dir_ / (testsupport::TargetIsWindows() ? "pcb/cpu.alt" : windows_path), kNetlist);
   const std::string long_input(140, 'i');
   WriteFile(dir_ / long_input, kNetlist);
   struct Row {
@@ -54,7 +57,7 @@ TEST_F(FenmarkCli, NamingTable) {
   };
   const Row rows[] = {
       {"one argument: stem and .wrl in the current folder", {"pcb/board.rev.alt"}, "board.rev.wrl"},
-      {"the stem follows the last backslash or colon", {"D:\\pcb\\cpu.alt"}, "cpu.wrl"},
+      {"the stem follows the last backslash or colon", {windows_path}, "cpu.wrl"},
       {"two arguments: the second unchanged", {"a.alt", "out"}, "out"},
       {"three arguments: the second is ignored", {"a.alt", "out3.wrl", "x"}, "a.wrl"},
       {"an input name beyond 127 characters", {long_input}, long_input + ".wrl"},
@@ -108,7 +111,9 @@ TEST_F(FenmarkCli, FailureExits) {
        "Can't open input file \n: No such file or directory\n", "board.wrl"},
       {"a missing netlist", {"missing.alt"}, 1,
        "Can't open input file \n: No such file or directory\n", "missing.wrl"},
-      {"a folder is no netlist", {"folder.alt"}, 1, "Can't open input file \n: Is a directory\n",
+      {"a folder is no netlist", {"folder.alt"}, 1,
+       std::string("Can't open input file \n: ") +
+           (testsupport::TargetIsWindows() ? "Permission denied\n" : "Is a directory\n"),
        "folder.wrl"},
       {"a wire list in a missing folder", {"board.alt", "no/such/out.wrl"}, 2,
        "Can't open output file \n: No such file or directory\n", "no"},

@@ -30,7 +30,19 @@ std::vector<std::string> SplitWords(const std::string& text) {
   return words;
 }
 
+std::string DropCRBeforeLF(const std::string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
+  return out;
+}
+
 }  // namespace
+
+bool TargetIsWindows() {
+  const char* emulator = std::getenv("TOOL_EMULATOR");
+  return emulator != nullptr && *emulator != '\0';
+}
 
 RunResult RunTool(const std::string& exe, const std::vector<std::string>& args,
                   const std::string& cwd, const std::vector<std::string>& env) {
@@ -66,6 +78,11 @@ RunResult RunTool(const std::string& exe, const std::vector<std::string>& args,
   result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
   result.out = ReadFile(out_path);
   result.err = ReadFile(err_path);
+  if (TargetIsWindows()) {
+    // The Windows console streams are in text mode: each line end is CR LF.
+    result.out = DropCRBeforeLF(result.out);
+    result.err = DropCRBeforeLF(result.err);
+  }
   return result;
 }
 

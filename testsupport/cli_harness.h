@@ -14,9 +14,13 @@ struct RunResult {
   std::string err;     ///< standard error, byte for byte
 };
 
+/// True when the tools under test are the Windows build, started through the
+/// emulator that TOOL_EMULATOR names (for instance "wine").
+bool TargetIsWindows();
+
 /// Runs `exe` with `args` in folder `cwd`. `env` entries ("NAME=value") are
-/// added to the inherited environment. When TOOL_EMULATOR is set (for
-/// instance to "wine"), the tool is started through it.
+/// added to the inherited environment. For the Windows build, the tool is
+/// started through TOOL_EMULATOR and the CR of each console line end is dropped.
 RunResult RunTool(const std::string& exe, const std::vector<std::string>& args,
                   const std::string& cwd, const std::vector<std::string>& env = {});
 
