@@ -257,3 +257,85 @@ TEST_F(BraxCli, TimeStampIsTheLocalStartTime) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string Garbage(unsigned seed, std::size_t size) {
+  std::string bytes(size, '\0');
+  for (char& b : bytes) {
+    seed = seed * 1103515245u + 12345u;
+    b = static_cast<char>(seed >> 23);
+  }
+  return bytes;
+}
+
+TEST_F(BraxCli, BadInputsNeverLoseAFile) {
+  struct Row {
+    const char* reason;
+    std::string content;  // written as bad.wrl, compared with b.wrl
+    int nets;             // File1's count in the report header
+  };
+  static const char kNulLine[] = "  N\0T                    A1\0-1                B1-1  \r\n";
+  const Row rows[] = {
+      {"binary garbage", Garbage(7, 100000), -1},
+      {"NUL bytes inside lines", std::string(kNulLine, sizeof kNulLine - 1), 1},
+      {"a 10 MB line without line feed", "  BIG" + std::string(10 << 20, 'x'), 1},
+      {"a file that ends without a line end", "  N                       A1-1", 1},
+      {"a Ctrl-Z as the first byte", "\x1a" + ReadFile(TestData("a.wrl")), 0},
+      {"an empty file", "", 0},
+  };
+  const std::string b = ReadFile(dir_ / "b.wrl");
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.reason);
+    WriteFile(dir_ / "bad.wrl", row.content);
+    std::remove((dir_ / "bad.rep").c_str());
+    RunResult r = Run({"bad.wrl", "b.wrl", "bad.rep"});
+    EXPECT_EQ(0, r.status);
+    EXPECT_EQ(std::string(kBanner) + " Done ..  Output : bad.rep \n", r.out);
+    const std::string report = ReadFile(dir_ / "bad.rep");
+    if (row.nets >= 0) {
+      EXPECT_NE(std::string::npos,
+                report.find("File1 = bad.wrl  (" + std::to_string(row.nets) + " nets)\r\n"));
+    }
+    EXPECT_NE(std::string::npos, report.find("End of compare : "));
+    EXPECT_EQ(row.content, ReadFile(dir_ / "bad.wrl"));
+    EXPECT_EQ(b, ReadFile(dir_ / "b.wrl"));
+  }
+}
+
+TEST_F(BraxCli, UnreadableWireList) {
+  if (geteuid() == 0 || testsupport::TargetIsWindows()) GTEST_SKIP() << "root reads anything";
+  chmod((dir_ / "a.wrl").c_str(), 0);
+  RunResult r = Run({"a.wrl", "b.wrl", "x.rep"});
+  EXPECT_EQ(1, r.status);
+  EXPECT_EQ(std::string(kBanner) + "Can't find file a.wrl\n", r.out);
+  EXPECT_FALSE(Exists(dir_ / "x.rep"));
+}
+
+TEST_F(BraxCli, RunKilledWhileWritingLeavesInputsAndTheNextRunIsWhole) {
+  // Every net renamed and nothing shared: a report of several megabytes.
+  std::string one, two;
+  char line[80];
+  for (int k = 0; k < 49999; ++k) {
+    std::snprintf(line, sizeof line, "  A%-22d U%-18d \r\n", k, k);
+    one += line;
+    std::snprintf(line, sizeof line, "  B%-22d X%-18d \r\n", k, k);
+    two += line;
+  }
+  WriteFile(dir_ / "one.wrl", one);
+  WriteFile(dir_ / "two.wrl", two);
+  ASSERT_EQ(0, Run({"one.wrl", "two.wrl", "whole.rep"}).status);
+  const std::string whole = MaskStamp(ReadFile(dir_ / "whole.rep"));
+  ASSERT_GT(whole.size(), 3000000u);
+
+  EXPECT_TRUE(testsupport::RunToolKilledWhileWriting(Brax(), {"one.wrl", "two.wrl", "cut.rep"},
+                                                     dir_.path(), "cut.rep", 1 << 16));
+  EXPECT_EQ(one, ReadFile(dir_ / "one.wrl"));
+  EXPECT_EQ(two, ReadFile(dir_ / "two.wrl"));
+  EXPECT_LT(ReadFile(dir_ / "cut.rep").size(), whole.size());
+
+  ASSERT_EQ(0, Run({"one.wrl", "two.wrl", "cut.rep"}).status);
+  EXPECT_EQ(whole, MaskStamp(ReadFile(dir_ / "cut.rep")));
+}
+
+}  // namespace

@@ -186,3 +186,151 @@ TEST_F(FenmarkCli, ExampleBoardChainGivesTheBundledReport) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string Garbage(unsigned seed, std::size_t size) {
+  std::string bytes(size, '\0');
+  for (char& b : bytes) {
+    seed = seed * 1103515245u + 12345u;
+    b = static_cast<char>(seed >> 23);
+  }
+  return bytes;
+}
+
+TEST_F(FenmarkCli, BadInputsNeverLoseAFile) {
+  static const char kNul[] = "NETS\n\nN= A\0B/1 C/2 ;\n";
+  struct Row {
+    const char* reason;
+    std::string netlist;
+    int status;
+    std::string err;
+    std::string wire_list;  // after the header comment; for status 0 only
+  };
+  const Row rows[] = {
+      {"binary garbage", Garbage(11, 100000), 0, "", ""},
+      {"NUL bytes inside lines", std::string(kNul, sizeof kNul - 1), 0, "",
+       "  N" + std::string(22, ' ') + " " + std::string("A\0B-1", 5) + std::string(14, ' ') +
+           " C-2" + std::string(17, ' ') + "  \r\n"},
+      {"a 10 MB line without line feed, no net section", std::string(10 << 20, 'x'), 0, "", ""},
+      {"a 10 MB node", "NETS\n\nN= " + std::string(10 << 20, 'x'), 3,
+       "Error processing file \n: bad.alt:3: a node longer than 39 characters\n", ""},
+      {"a file that ends without a line end", "NETS\n\nN= A/1 ;", 0, "",
+       "  N                       A-1                 \r\n"},
+      {"a Ctrl-Z as the first byte", "\x1aNETS\n\nN= A/1 ;\n", 0, "", ""},
+      {"an empty file", "", 0, "", ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.reason);
+    WriteFile(dir_ / "bad.alt", row.netlist);
+    std::remove((dir_ / "bad.wrl").c_str());
+    RunResult r = Run({"bad.alt"});
+    EXPECT_EQ(row.status, r.status);
+    EXPECT_EQ(row.err, r.err);
+    EXPECT_EQ(row.netlist, ReadFile(dir_ / "bad.alt"));
+    if (row.status == 0) {
+      EXPECT_EQ(kBanner + Saved("bad.wrl"), r.out);
+      EXPECT_EQ(kHeader + row.wire_list, ReadFile(dir_ / "bad.wrl"));
+    } else {
+      EXPECT_FALSE(Exists(dir_ / "bad.wrl"));  // the wire list of this run is removed
+    }
+  }
+}
+
+TEST_F(FenmarkCli, UnreadableNetlist) {
+  if (geteuid() == 0 || testsupport::TargetIsWindows()) GTEST_SKIP() << "root reads anything";
+  WriteFile(dir_ / "locked.alt", kNetlist);
+  chmod((dir_ / "locked.alt").c_str(), 0);
+  RunResult r = Run({"locked.alt"});
+  EXPECT_EQ(1, r.status);
+  EXPECT_EQ("Can't open input file \n: Permission denied\n", r.err);
+  EXPECT_FALSE(Exists(dir_ / "locked.wrl"));
+}
+
+TEST_F(FenmarkCli, RunKilledWhileWritingLeavesTheNetlistAndTheNextRunIsWhole) {
+  std::string netlist = "NETS\r\n\r\n";
+  for (int k = 0; k < 200000; ++k)
+    netlist += "NET" + std::to_string(k) + "= U" + std::to_string(k) + "/1 R" + std::to_string(k) +
+               "/2\r\n C" + std::to_string(k) + "/1 ;\r\n";
+  WriteFile(dir_ / "big.alt", netlist);
+  ASSERT_EQ(0, Run({"big.alt", "whole.wrl"}).status);
+  const std::string whole = ReadFile(dir_ / "whole.wrl");
+  EXPECT_TRUE(testsupport::RunToolKilledWhileWriting(Fenmark(), {"big.alt", "cut.wrl"}, dir_.path(),
+                                                     "cut.wrl", 1 << 16));
+  EXPECT_EQ(netlist, ReadFile(dir_ / "big.alt"));
+  EXPECT_LT(ReadFile(dir_ / "cut.wrl").size(), whole.size());
+  ASSERT_EQ(0, Run({"big.alt", "cut.wrl"}).status);
+  EXPECT_EQ(whole, ReadFile(dir_ / "cut.wrl"));
+}
+
+/// A seeded random netlist and the wire list it must give, written by a
+/// writer of its own: nets of one to nine nodes over one or more lines, runs
+/// of blanks, empty lines inside and between nets, CR LF or LF, unterminated
+/// nets that must be dropped, and a Ctrl-Z with text after it.
+struct RandomNetlist {
+  std::string netlist;
+  std::string wire_list;  // the expected lines after the header comment
+
+  explicit RandomNetlist(unsigned seed) {
+    unsigned state = seed;
+    auto next = [&state](unsigned n) {
+      state = state * 1664525u + 1013904223u;
+      return (state >> 8) % n;
+    };
+    const std::string eol = next(2) ? "\r\n" : "\n";
+    netlist = "generated netlist" + eol + "NETS" + eol + eol;
+    const int nets = 1 + static_cast<int>(next(40));
+    for (int k = 0; k < nets; ++k) {
+      const std::string name = "N" + std::to_string(next(30)) + (next(4) ? "" : "/X");
+      std::vector<std::string> nodes;
+      const int count = 1 + static_cast<int>(next(9));
+      for (int i = 0; i < count; ++i)
+        nodes.push_back((next(2) ? "U" : "R") + std::to_string(next(200)) + "/" +
+                        std::to_string(1 + next(64)));
+      const bool terminated = next(8) != 0;
+      netlist += name + "=";
+      for (std::size_t i = 0; i < nodes.size(); ++i) {
+        netlist += std::string(1 + next(3), ' ') + nodes[i];
+        // A line break after a node, never after the last: a ";" that
+        // begins a node line is a node, not the terminator.
+        if (i + 1 < nodes.size() && next(4) == 0) netlist += eol + (next(3) == 0 ? eol : "") + " ";
+      }
+      netlist += terminated ? " ;" + eol : eol;
+      if (next(5) == 0) netlist += eol;
+      if (!terminated) continue;
+      for (std::size_t i = 0; i < nodes.size(); i += 2) {
+        char line[256];
+        auto wire = [](std::string node) {
+          for (char& c : node) c = c == '/' ? '-' : c;
+          return node;
+        };
+        if (i + 1 < nodes.size())
+          std::snprintf(line, sizeof line, "  %-23s %-19s %-20s  \r\n", i == 0 ? name.c_str() : "",
+                        wire(nodes[i]).c_str(), wire(nodes[i + 1]).c_str());
+        else
+          std::snprintf(line, sizeof line, "  %-23s %-19s \r\n", i == 0 ? name.c_str() : "",
+                        wire(nodes[i]).c_str());
+        wire_list += line;
+      }
+    }
+    if (next(3) == 0) netlist += "\x1aLATE= A/1 ;" + eol;
+  }
+};
+
+TEST_F(FenmarkCli, RandomNetlistsConvertAsAnIndependentWriterSays) {
+  for (unsigned seed = 1; seed <= 40; ++seed) {
+    SCOPED_TRACE(seed);
+    RandomNetlist random(seed);
+    WriteFile(dir_ / "random.alt", random.netlist);
+    ASSERT_EQ(0, Run({"random.alt"}).status);
+    const std::string converted = ReadFile(dir_ / "random.wrl");
+    ASSERT_EQ(kHeader + random.wire_list, converted);
+    // Read back by brax, the list compared with itself has no body.
+    RunResult r = testsupport::RunTool(Brax(), {"random.wrl", "random.wrl", "self.rep"}, dir_.path());
+    ASSERT_EQ(0, r.status);
+    EXPECT_NE(std::string::npos,
+              MaskStamp(ReadFile(dir_ / "self.rep")).find("-\r\n\r\n\r\n\r\nEnd of compare : STAMP"));
+  }
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 #include "cli_harness.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <ftw.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -84,6 +85,40 @@ RunResult RunTool(const std::string& exe, const std::vector<std::string>& args,
     result.err = DropCRBeforeLF(result.err);
   }
   return result;
+}
+
+bool RunToolKilledWhileWriting(const std::string& exe, const std::vector<std::string>& args,
+                               const std::string& cwd, const std::string& file, long bytes) {
+  std::vector<std::string> words;
+  if (const char* emulator = std::getenv("TOOL_EMULATOR")) words = SplitWords(emulator);
+  words.push_back(exe);
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(&w[0]);
+  argv.push_back(nullptr);
+  pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    int null = open("/dev/null", O_RDWR);
+    if (null < 0 || chdir(cwd.c_str()) != 0) _exit(127);
+    dup2(null, 0);
+    dup2(null, 1);
+    dup2(null, 2);
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  const std::string path = file[0] == '/' ? file : cwd + "/" + file;
+  for (;;) {
+    int wstatus = 0;
+    if (waitpid(pid, &wstatus, WNOHANG) == pid) return false;  // ended on its own
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0 && st.st_size >= bytes) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &wstatus, 0);
+      return WIFSIGNALED(wstatus);
+    }
+    usleep(200);
+  }
 }
 
 TempDir::TempDir() {

@@ -24,6 +24,12 @@ bool TargetIsWindows();
 RunResult RunTool(const std::string& exe, const std::vector<std::string>& args,
                   const std::string& cwd, const std::vector<std::string>& env = {});
 
+/// Runs the tool as RunTool does, but kills it (SIGKILL) once `file` has
+/// reached `bytes` bytes, as a crash or a power cut part way through would.
+/// Returns true when it was killed before it ended on its own.
+bool RunToolKilledWhileWriting(const std::string& exe, const std::vector<std::string>& args,
+                               const std::string& cwd, const std::string& file, long bytes);
+
 /// A fresh folder, removed with everything in it when the object goes.
 class TempDir {
  public:
