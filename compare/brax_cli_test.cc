@@ -260,14 +260,7 @@ TEST_F(BraxCli, TimeStampIsTheLocalStartTime) {
 
 namespace {
 
-std::string Garbage(unsigned seed, std::size_t size) {
-  std::string bytes(size, '\0');
-  for (char& b : bytes) {
-    seed = seed * 1103515245u + 12345u;
-    b = static_cast<char>(seed >> 23);
-  }
-  return bytes;
-}
+using testsupport::Garbage;
 
 TEST_F(BraxCli, BadInputsNeverLoseAFile) {
   struct Row {

@@ -189,14 +189,7 @@ TEST_F(FenmarkCli, ExampleBoardChainGivesTheBundledReport) {
 
 namespace {
 
-std::string Garbage(unsigned seed, std::size_t size) {
-  std::string bytes(size, '\0');
-  for (char& b : bytes) {
-    seed = seed * 1103515245u + 12345u;
-    b = static_cast<char>(seed >> 23);
-  }
-  return bytes;
-}
+using testsupport::Garbage;
 
 TEST_F(FenmarkCli, BadInputsNeverLoseAFile) {
   static const char kNul[] = "NETS\n\nN= A\0B/1 C/2 ;\n";

@@ -9,6 +9,17 @@ constexpr FontSpec kEditFont = {"Arial", 11, true, kHebrewCharset};
 constexpr FontSpec kButtonFont = {"Arial", 13, true, kHebrewCharset};
 }  // namespace
 
+void RunHandler(TForm1* form, FormEvent event) {
+  switch (event) {
+    case FormEvent::Edit1DblClick: form->Edit1DblClick(); break;
+    case FormEvent::Edit2DblClick: form->Edit2DblClick(); break;
+    case FormEvent::Edit3Change: form->Edit3Change(); break;
+    case FormEvent::Button1Click: form->Button1Click(); break;
+    case FormEvent::Button2Click: form->Button2Click(); break;
+    case FormEvent::None: break;
+  }
+}
+
 const FormSpec kMainForm = {"Corvane 1.0", 273, 181, kWindowFont, 32};
 
 // clang-format off

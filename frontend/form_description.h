@@ -41,6 +41,9 @@ struct FormSpec {
   int icon_size;       ///< the icon: square, 16 colours
 };
 
+/// Runs the handler that `event` names on `form`.
+void RunHandler(TForm1* form, FormEvent event);
+
 extern const FormSpec kMainForm;
 extern const ControlSpec kControls[];
 extern const int kControlCount;

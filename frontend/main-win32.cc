@@ -94,14 +94,7 @@ class Win32Form : public FormControls {
   void Dispatch(FormEvent event) {
     if (!form_) return;
     try {
-      switch (event) {
-        case FormEvent::Edit1DblClick: form_->Edit1DblClick(); break;
-        case FormEvent::Edit2DblClick: form_->Edit2DblClick(); break;
-        case FormEvent::Edit3Change: form_->Edit3Change(); break;
-        case FormEvent::Button1Click: form_->Button1Click(); break;
-        case FormEvent::Button2Click: form_->Button2Click(); break;
-        case FormEvent::None: break;
-      }
+      RunHandler(form_.get(), event);
     } catch (const std::exception& e) {
       ShowException(window_, e.what());
     }

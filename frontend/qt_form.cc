@@ -177,14 +177,7 @@ void QtForm::showEvent(QShowEvent* event) {
 
 void QtForm::Dispatch(FormEvent event) {
   try {
-    switch (event) {
-      case FormEvent::Edit1DblClick: form_->Edit1DblClick(); break;
-      case FormEvent::Edit2DblClick: form_->Edit2DblClick(); break;
-      case FormEvent::Edit3Change: form_->Edit3Change(); break;
-      case FormEvent::Button1Click: form_->Button1Click(); break;
-      case FormEvent::Button2Click: form_->Button2Click(); break;
-      case FormEvent::None: break;
-    }
+    RunHandler(form_.get(), event);
   } catch (const std::exception& e) {
     QMessageBox::critical(this, windowTitle(), QString::fromLocal8Bit(e.what()));
   }

@@ -38,6 +38,22 @@ std::string DropCRBeforeLF(const std::string& text) {
   return out;
 }
 
+/// The words that start the tool: the emulator's, if any, then the tool's.
+std::vector<std::string> CommandWords(const std::string& exe, const std::vector<std::string>& args) {
+  std::vector<std::string> words;
+  if (const char* emulator = std::getenv("TOOL_EMULATOR")) words = SplitWords(emulator);
+  words.push_back(exe);
+  words.insert(words.end(), args.begin(), args.end());
+  return words;
+}
+
+std::vector<char*> ArgumentVector(std::vector<std::string>* words) {
+  std::vector<char*> argv;
+  for (std::string& w : *words) argv.push_back(&w[0]);
+  argv.push_back(nullptr);
+  return argv;
+}
+
 }  // namespace
 
 bool TargetIsWindows() {
@@ -51,13 +67,8 @@ RunResult RunTool(const std::string& exe, const std::vector<std::string>& args,
   const std::string out_path = capture / "stdout";
   const std::string err_path = capture / "stderr";
 
-  std::vector<std::string> words;
-  if (const char* emulator = std::getenv("TOOL_EMULATOR")) words = SplitWords(emulator);
-  words.push_back(exe);
-  words.insert(words.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& w : words) argv.push_back(&w[0]);
-  argv.push_back(nullptr);
+  std::vector<std::string> words = CommandWords(exe, args);
+  std::vector<char*> argv = ArgumentVector(&words);
 
   pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
@@ -89,13 +100,8 @@ RunResult RunTool(const std::string& exe, const std::vector<std::string>& args,
 
 bool RunToolKilledWhileWriting(const std::string& exe, const std::vector<std::string>& args,
                                const std::string& cwd, const std::string& file, long bytes) {
-  std::vector<std::string> words;
-  if (const char* emulator = std::getenv("TOOL_EMULATOR")) words = SplitWords(emulator);
-  words.push_back(exe);
-  words.insert(words.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& w : words) argv.push_back(&w[0]);
-  argv.push_back(nullptr);
+  std::vector<std::string> words = CommandWords(exe, args);
+  std::vector<char*> argv = ArgumentVector(&words);
   pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
@@ -129,6 +135,15 @@ TempDir::TempDir() {
 }
 
 TempDir::~TempDir() { nftw(path_.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS); }
+
+std::string Garbage(unsigned seed, std::size_t size) {
+  std::string bytes(size, '\0');
+  for (char& b : bytes) {
+    seed = seed * 1103515245u + 12345u;
+    b = static_cast<char>(seed >> 23);
+  }
+  return bytes;
+}
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

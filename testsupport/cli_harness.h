@@ -3,6 +3,7 @@
 #ifndef TESTSUPPORT_CLI_HARNESS_H_
 #define TESTSUPPORT_CLI_HARNESS_H_
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,9 @@ class TempDir {
  private:
   std::string path_;
 };
+
+/// `size` bytes of seeded noise: binary garbage for a file.
+std::string Garbage(unsigned seed, std::size_t size);
 
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);
