@@ -19,18 +19,6 @@ namespace {
 
 const char kScriptName[] = "corvan.bat";
 
-/// A name in double quotes, so that the interpreter reads it as one argument
-/// and takes none of its characters (& | < > ^ and blanks) as its own. A
-/// double quote would end the quoting and a % would be expanded even inside
-/// it; such a name, or one holding a control character, cannot be passed.
-bool QuoteForInterpreter(const std::string& name, std::string* quoted) {
-  for (char c : name) {
-    if (c == '"' || c == '%' || static_cast<unsigned char>(c) < 32) return false;
-  }
-  *quoted = "\"" + name + "\"";
-  return true;
-}
-
 class BatchScriptRunner : public ScriptRunner {
  public:
   void RunAndWait(const std::vector<std::string>& args) override {
@@ -69,6 +57,17 @@ class ShellDocumentOpener : public DocumentOpener {
 };
 
 }  // namespace
+
+// Inside double quotes the interpreter takes none of & | < > ^ and blanks as
+// its own. A double quote would end the quoting and a % is expanded even
+// inside it; such a name, or one holding a control character, cannot pass.
+bool QuoteForInterpreter(const std::string& name, std::string* quoted) {
+  for (char c : name) {
+    if (c == '"' || c == '%' || static_cast<unsigned char>(c) < 32) return false;
+  }
+  *quoted = "\"" + name + "\"";
+  return true;
+}
 
 std::unique_ptr<ScriptRunner> MakeScriptRunner() { return std::make_unique<BatchScriptRunner>(); }
 

@@ -4,6 +4,7 @@
 #define CORVANE4_DESKTOP_PLATFORM_H_
 
 #include <memory>
+#include <string>
 
 #include "corvan4.h"
 
@@ -15,6 +16,11 @@ extern const char kPathSeparators[];
 /// Runs the platform's comparison script, found in the current folder or
 /// along PATH, with each name as one argument of its own.
 std::unique_ptr<ScriptRunner> MakeScriptRunner();
+
+/// Windows: `name` in double quotes for the command interpreter, so that it
+/// stays one argument and none of its characters acts; false for a name that
+/// quoting cannot make safe (a double quote, a % or a control character).
+bool QuoteForInterpreter(const std::string& name, std::string* quoted);
 
 /// Opens documents with the desktop's associated viewer, without waiting.
 /// `owner` is the native handle of the main window (0 where none is needed).

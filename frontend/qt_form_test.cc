@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "cli_harness.h"
+#include "desktop_platform.h"
 #include "qt_form.h"
 
 namespace corvane4 {
@@ -148,6 +149,24 @@ TEST_F(QtFormTest, ExitAndTheCaptionBarCloseBothEndTheWindow) {
   window.show();
   window.close();  // as the caption bar's close button does
   EXPECT_FALSE(window.isVisible());
+}
+
+TEST(ShellScriptRunner, EachNameIsOneArgumentAndNothingIsInterpreted) {
+  testsupport::TempDir dir;
+  const std::string record = dir / "args.txt";
+  // A script in the current folder that writes each argument on a line.
+  testsupport::WriteFile(dir / "corvan.sh",
+                         "for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > '" + record + "'\n");
+  char old_cwd[4096];
+  ASSERT_NE(nullptr, getcwd(old_cwd, sizeof old_cwd));
+  ASSERT_EQ(0, chdir(dir.path().c_str()));
+  MakeScriptRunner()->RunAndWait({"a b", "it's \"q\"", "x;touch pwned&$(touch pwned2)>r|`id`"});
+  ASSERT_EQ(0, chdir(old_cwd));
+  EXPECT_EQ("[a b]\n[it's \"q\"]\n[x;touch pwned&$(touch pwned2)>r|`id`]\n",
+            testsupport::ReadFile(record));
+  EXPECT_FALSE(testsupport::Exists(dir / "pwned"));
+  EXPECT_FALSE(testsupport::Exists(dir / "pwned2"));
+  EXPECT_FALSE(testsupport::Exists(dir / "r"));
 }
 
 TEST(QtFormRun, RunsTheScriptWithTheRealToolsAndOpensTheReport) {
