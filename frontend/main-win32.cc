@@ -28,11 +28,11 @@ void ShowException(HWND owner, const char* message) {
   MessageBoxA(owner, message, kMainForm.caption, MB_OK | MB_ICONERROR);
 }
 
-HFONT MakeFont(const FontSpec& spec) {
+HFONT MakeFont(const FontSpec& item) {
   // A negative height asks for the character height in pixels.
-  return CreateFontA(-spec.pixel_height, 0, 0, 0, spec.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE,
-                     FALSE, static_cast<DWORD>(spec.charset), OUT_DEFAULT_PRECIS,
-                     CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, spec.name);
+  return CreateFontA(-item.pixel_height, 0, 0, 0, item.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE,
+                     FALSE, static_cast<DWORD>(item.charset), OUT_DEFAULT_PRECIS,
+                     CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, item.name);
 }
 
 /// The system's file open dialog; one object serves both picks.
@@ -189,11 +189,11 @@ bool Win32Form::Create(HINSTANCE instance) {
     for (int i = 0; i < kControlCount; ++i)
       if (kControls[i].tab_order == t) order.push_back(&kControls[i]);
 
-  for (const ControlSpec* spec : order) {
+  for (const ControlSpec* item : order) {
     const char* cls = "STATIC";
     DWORD cstyle = WS_CHILD | WS_VISIBLE;
     DWORD cex = 0;
-    switch (spec->kind) {
+    switch (item->kind) {
       case ControlKind::Label: cstyle |= SS_LEFTNOWORDWRAP; break;  // one line, as a label draws
       case ControlKind::Edit:
         cls = "EDIT";
@@ -203,24 +203,24 @@ bool Win32Form::Create(HINSTANCE instance) {
       case ControlKind::Button: cls = "BUTTON"; cstyle |= WS_TABSTOP | BS_PUSHBUTTON; break;
       case ControlKind::CheckBox: cls = "BUTTON"; cstyle |= WS_TABSTOP | BS_AUTOCHECKBOX; break;
     }
-    const int id = kFirstControlId + static_cast<int>(spec->id);
-    HWND h = CreateWindowExA(cex, cls, spec->text, cstyle, spec->left, spec->top, spec->width,
-                             spec->height, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+    const int id = kFirstControlId + static_cast<int>(item->id);
+    HWND h = CreateWindowExA(cex, cls, item->text, cstyle, item->left, item->top, item->width,
+                             item->height, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                              instance, nullptr);
     if (h == nullptr) return false;
     HFONT font = window_font;
-    if (spec->kind != ControlKind::CheckBox) {
-      font = MakeFont(spec->font);
+    if (item->kind != ControlKind::CheckBox) {
+      font = MakeFont(item->font);
       fonts_.push_back(font);
     }
     SendMessageA(h, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    if (spec->kind == ControlKind::CheckBox && spec->checked)
+    if (item->kind == ControlKind::CheckBox && item->checked)
       SendMessageA(h, BM_SETCHECK, BST_CHECKED, 0);
-    if (spec->kind == ControlKind::Edit)
+    if (item->kind == ControlKind::Edit)
       edit_procs_[h] = reinterpret_cast<WNDPROC>(
           SetWindowLongPtrA(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(EditProc)));
-    controls_[spec->id] = h;
-    if (spec->event != FormEvent::None) events_[id] = spec->event;
+    controls_[item->id] = h;
+    if (item->event != FormEvent::None) events_[id] = item->event;
   }
 
   dialog_.set_owner(window_);

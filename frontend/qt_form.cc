@@ -32,10 +32,10 @@ QString QtFilter(const FilterSpec& filter) {
 
 }  // namespace
 
-QFont MakeFont(const FontSpec& spec) {
-  QFont font(QString::fromLatin1(spec.name));
-  font.setPixelSize(spec.pixel_height);
-  font.setBold(spec.bold);
+QFont MakeFont(const FontSpec& item) {
+  QFont font(QString::fromLatin1(item.name));
+  font.setPixelSize(item.pixel_height);
+  font.setBold(item.bold);
   return font;
 }
 
@@ -107,20 +107,20 @@ QtForm::QtForm(FileOpenDialog* dialog, ScriptRunner* runner, DocumentOpener* ope
 
 QtForm::~QtForm() = default;
 
-QWidget* QtForm::MakeControl(const ControlSpec& spec) {
+QWidget* QtForm::MakeControl(const ControlSpec& item) {
   QWidget* widget = nullptr;
-  const QString text = QString::fromLatin1(spec.text);
-  switch (spec.kind) {
+  const QString text = QString::fromLatin1(item.text);
+  switch (item.kind) {
     case ControlKind::Label:
       widget = new QLabel(text, this);
       break;
     case ControlKind::Edit: {
       auto* edit = new QLineEdit(text, this);
       // Set before the change signal is joined: the initial text is no change.
-      if (spec.event == FormEvent::Edit3Change)
+      if (item.event == FormEvent::Edit3Change)
         connect(edit, &QLineEdit::textChanged, this, [this] { Dispatch(FormEvent::Edit3Change); });
-      else if (spec.event != FormEvent::None)
-        double_clicks_[edit] = spec.event;
+      else if (item.event != FormEvent::None)
+        double_clicks_[edit] = item.event;
       edit->installEventFilter(this);
       widget = edit;
       break;
@@ -129,22 +129,22 @@ QWidget* QtForm::MakeControl(const ControlSpec& spec) {
       auto* button = new QPushButton(text, this);
       button->setAutoDefault(false);  // Enter presses no button
       button->setDefault(false);
-      const FormEvent event = spec.event;
+      const FormEvent event = item.event;
       connect(button, &QPushButton::clicked, this, [this, event] { Dispatch(event); });
       widget = button;
       break;
     }
     case ControlKind::CheckBox: {
       auto* box = new QCheckBox(text, this);
-      box->setChecked(spec.checked);
+      box->setChecked(item.checked);
       widget = box;
       break;
     }
   }
-  widget->setObjectName(QString::fromLatin1(spec.name));
-  widget->setGeometry(spec.left, spec.top, spec.width, spec.height);
-  if (spec.kind != ControlKind::CheckBox) widget->setFont(MakeFont(spec.font));
-  widget->setFocusPolicy(spec.tab_order >= 0 ? Qt::StrongFocus : Qt::NoFocus);
+  widget->setObjectName(QString::fromLatin1(item.name));
+  widget->setGeometry(item.left, item.top, item.width, item.height);
+  if (item.kind != ControlKind::CheckBox) widget->setFont(MakeFont(item.font));
+  widget->setFocusPolicy(item.tab_order >= 0 ? Qt::StrongFocus : Qt::NoFocus);
   return widget;
 }
 

@@ -52,7 +52,7 @@ class QtForm : public QWidget, public FormControls {
   void showEvent(QShowEvent* event) override;
 
  private:
-  QWidget* MakeControl(const ControlSpec& spec);
+  QWidget* MakeControl(const ControlSpec& item);
   /// Runs a handler; an exception that escapes is shown in a message box.
   void Dispatch(FormEvent event);
 
@@ -66,7 +66,7 @@ class QtForm : public QWidget, public FormControls {
 };
 
 /// The font of the description with the size in pixels as stored.
-QFont MakeFont(const FontSpec& spec);
+QFont MakeFont(const FontSpec& item);
 
 /// Where fonts named in the description are missing, their metric-compatible
 /// stand-ins are used.

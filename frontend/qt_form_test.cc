@@ -71,13 +71,13 @@ TEST_F(QtFormTest, WindowAndControlsAsDescribed) {
   EXPECT_EQ(QPalette::Button, window.backgroundRole());
 
   for (int i = 0; i < kControlCount; ++i) {
-    const ControlSpec& spec = kControls[i];
-    SCOPED_TRACE(spec.name);
-    QWidget* widget = Find<QWidget>(spec.name);
+    const ControlSpec& item = kControls[i];
+    SCOPED_TRACE(item.name);
+    QWidget* widget = Find<QWidget>(item.name);
     ASSERT_NE(nullptr, widget);
-    EXPECT_EQ(QRect(spec.left, spec.top, spec.width, spec.height), widget->geometry());
-    EXPECT_EQ(spec.text, window.Text(spec.id));
-    const FontSpec& font = spec.kind == ControlKind::CheckBox ? kMainForm.font : spec.font;
+    EXPECT_EQ(QRect(item.left, item.top, item.width, item.height), widget->geometry());
+    EXPECT_EQ(item.text, window.Text(item.id));
+    const FontSpec& font = item.kind == ControlKind::CheckBox ? kMainForm.font : item.font;
     EXPECT_EQ(font.pixel_height, widget->font().pixelSize());
     EXPECT_EQ(font.bold, widget->font().bold());
     EXPECT_EQ(QString(font.name), widget->font().family());
