@@ -51,10 +51,14 @@ ReadStatus NetlistReader::Next(Piece* piece) {
     if (lf != nullptr) span = static_cast<std::size_t>(lf - start) + 1;
     const char* stop = static_cast<const char*>(std::memchr(start, kCtrlZ, span));
     if (stop != nullptr) span = static_cast<std::size_t>(stop - start);
-    std::size_t taken = 0;
-    for (std::size_t i = 0; i < span; ++i)
-      if (start[i] != '\r') piece->text[piece->length + static_cast<int>(taken++)] = start[i];
-    piece->length += static_cast<int>(taken);
+    // Copy the stretch run by run between its CRs, which are dropped.
+    for (std::size_t i = 0; i < span;) {
+      const char* cr = static_cast<const char*>(std::memchr(start + i, '\r', span - i));
+      const std::size_t run = cr != nullptr ? static_cast<std::size_t>(cr - start) - i : span - i;
+      std::memcpy(piece->text + piece->length, start + i, run);
+      piece->length += static_cast<int>(run);
+      i += run + (cr != nullptr ? 1 : 0);
+    }
     pos_ += span;
     if (stop != nullptr) {
       ended_ = true;
