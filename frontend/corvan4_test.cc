@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "form_description.h"
+#include "form_test_doubles.h"
 
 namespace corvane4 {
 namespace {
@@ -29,38 +30,6 @@ class FakeControls : public FormControls {
   bool checked;
   Control focus;
   bool closed = false;
-};
-
-class FakeDialog : public FileOpenDialog {
- public:
-  bool Execute(int filter_index) override {
-    filter_indexes.push_back(filter_index);
-    if (answer.empty()) return false;  // cancelled
-    name = answer;
-    return true;
-  }
-  std::string FileName() const override { return name; }
-
-  std::string answer;  // what the user picks next; empty: cancel
-  std::string name;
-  std::vector<int> filter_indexes;
-};
-
-struct Recorder : ScriptRunner, DocumentOpener {
-  void RunAndWait(const std::vector<std::string>& a) override {
-    runs.push_back(a);
-    events.push_back("run");
-    // The box may change while the script runs; the form reads it afterwards.
-    if (uncheck_while_running != nullptr) *uncheck_while_running = false;
-  }
-  void Open(const std::string& document, const std::string& dir) override {
-    opened.push_back({document, dir});
-    events.push_back("open");
-  }
-  std::vector<std::vector<std::string>> runs;
-  std::vector<std::pair<std::string, std::string>> opened;
-  std::vector<std::string> events;
-  bool* uncheck_while_running = nullptr;
 };
 
 struct Fixture {

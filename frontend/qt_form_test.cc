@@ -16,30 +16,11 @@
 
 #include "cli_harness.h"
 #include "desktop_platform.h"
+#include "form_test_doubles.h"
 #include "qt_form.h"
 
 namespace corvane4 {
 namespace {
-
-class FakeDialog : public FileOpenDialog {
- public:
-  bool Execute(int filter_index) override {
-    filter_indexes.push_back(filter_index);
-    if (answer.empty()) return false;
-    name = answer;
-    return true;
-  }
-  std::string FileName() const override { return name; }
-  std::string answer, name;
-  std::vector<int> filter_indexes;
-};
-
-struct Recorder : ScriptRunner, DocumentOpener {
-  void RunAndWait(const std::vector<std::string>& a) override { runs.push_back(a); }
-  void Open(const std::string& d, const std::string& w) override { opened.push_back({d, w}); }
-  std::vector<std::vector<std::string>> runs;
-  std::vector<std::pair<std::string, std::string>> opened;
-};
 
 class QtFormTest : public testing::Test {
  protected:
