@@ -6,15 +6,18 @@
 
 #include <cstring>
 #include <ctime>
-#include <regex>
 #include <string>
 
 #include "cli_harness.h"
+#include "test_text.h"
+#include "unprivileged_run.h"
 
 namespace {
 
 using testsupport::Exists;
+using testsupport::MaskStamp;
 using testsupport::ReadFile;
+using testsupport::ReportHeader;
 using testsupport::RunResult;
 using testsupport::TempDir;
 using testsupport::WriteFile;
@@ -26,12 +29,6 @@ const char kBanner[] =
 
 std::string Brax() { return testsupport::EnvOr("BRAX_EXE", DEFAULT_BRAX_EXE); }
 std::string TestData(const std::string& name) { return std::string(BRAX_TESTDATA) + "/" + name; }
-
-/// The report with its time stamp replaced, so that it can be compared.
-std::string MaskStamp(std::string report) {
-  static const std::regex stamp("End of compare : [A-Z][a-z]{2} [A-Z][a-z]{2} \\d\\d \\d\\d:\\d\\d:\\d\\d \\d{4,}\r\n");
-  return std::regex_replace(report, stamp, "End of compare : STAMP\r\n");
-}
 
 class BraxCli : public testing::Test {
  protected:
@@ -108,18 +105,8 @@ TEST_F(BraxCli, HeaderShowsNamesAsTypedAndEmptyListsCountZero) {
             MaskStamp(ReadFile(dir_ / "e.rep")));
 }
 
-std::string ManyNets(int count) {
-  std::string text;
-  char line[80];
-  for (int k = 0; k < count; ++k) {
-    std::snprintf(line, sizeof line, "  N%-22d A%-18d \r\n", k, k);
-    text += line;
-  }
-  return text;
-}
-
 TEST_F(BraxCli, FailuresBeforeTheReportLeaveReportsAlone) {
-  WriteFile(dir_ / "maxnets.wrl", ManyNets(50000));
+  WriteFile(dir_ / "maxnets.wrl", testsupport::OneNodeNets(50000));
   std::string big = "  BIG                     A-1                 A-2                   \r\n";
   for (int i = 0; i < 76923; ++i)
     big += "                          B-1                 B-2                   \r\n";
@@ -176,9 +163,9 @@ TEST_F(BraxCli, ReportThatCannotBeCreated) {
 }
 
 TEST_F(BraxCli, ReportInAFolderWithoutWritePermission) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
+  if (!testsupport::CanRunUnprivileged()) GTEST_SKIP() << "Wine runs as root here";
   ASSERT_EQ(0, mkdir((dir_ / "locked").c_str(), 0555));
-  RunResult r = Run({"a.wrl", "b.wrl", "locked/x.rep"});
+  RunResult r = testsupport::RunToolUnprivileged(Brax(), {"a.wrl", "b.wrl", "locked/x.rep"}, dir_.path());
   EXPECT_EQ(1, r.status);
   EXPECT_EQ(std::string(kBanner) + "ERROR: Can't create report file locked/x.rep: Permission denied\n",
             r.out);
@@ -217,9 +204,8 @@ TEST_F(BraxCli, ReportThatNamesAnInputIsRefused) {
 TEST_F(BraxCli, SameFileAsFile1AndFile2GivesNoBody) {
   RunResult r = Run({"a.wrl", "a.wrl", "same.rep"});
   EXPECT_EQ(0, r.status);
-  const std::string report = MaskStamp(ReadFile(dir_ / "same.rep"));
-  EXPECT_NE(std::string::npos,
-            report.find("----------------------------------------------\r\n\r\n\r\n\r\nEnd of compare : STAMP\r\n\r\n"));
+  EXPECT_EQ(ReportHeader("a.wrl", 5, "a.wrl", 5) + testsupport::kNoDifferenceEnd,
+            MaskStamp(ReadFile(dir_ / "same.rep")));
 }
 
 TEST_F(BraxCli, WriteFailureIsAFailure) {
@@ -267,16 +253,36 @@ TEST_F(BraxCli, BadInputsNeverLoseAFile) {
     const char* reason;
     std::string content;  // written as bad.wrl, compared with b.wrl
     int nets;             // File1's count in the report header
+    std::string deleted;  // File1's net, the only one, as the report lists it
   };
   static const char kNulLine[] = "  N\0T                    A1\0-1                B1-1  \r\n";
   const Row rows[] = {
-      {"binary garbage", Garbage(7, 100000), -1},
-      {"NUL bytes inside lines", std::string(kNulLine, sizeof kNulLine - 1), 1},
-      {"a 10 MB line without line feed", "  BIG" + std::string(10 << 20, 'x'), 1},
-      {"a file that ends without a line end", "  N                       A1-1", 1},
-      {"a Ctrl-Z as the first byte", "\x1a" + ReadFile(TestData("a.wrl")), 0},
-      {"an empty file", "", 0},
+      {"binary garbage", Garbage(7, 100000), 1, "T\xb1\xfe" + std::string(19, ' ')},
+      {"NUL bytes inside lines", std::string(kNulLine, sizeof kNulLine - 1), 1,
+       "N   1   B1-1        "},
+      {"a 10 MB line without line feed", "  BIG" + std::string(10 << 20, 'x'), 1,
+       "BIG" + std::string(19, 'x') + "   " + std::string(12, 'x') + "   " + std::string(12, 'x')},
+      {"a file that ends without a line end", "  N                       A1-1", 1,
+       "N                        A1-1        "},
+      {"a Ctrl-Z as the first byte", "\x1a" + ReadFile(TestData("a.wrl")), 0, ""},
+      {"an empty file", "", 0, ""},
   };
+  // Every net of b.wrl is added; File1's net, where there is one, deleted.
+  // clang-format off
+  const std::string added =
+      "\r\n"
+      "\r\n"
+      "Add the following nets: --------------------------\r\n"
+      "\r\n"
+      "GND                      C1-2           C3-2           C4-2        \r\n"
+      "                         U1-7           U3-7           U4-7        \r\n"
+      "VCC                      C1-1           U1-14          U2-14       \r\n"
+      "CLOCK                    R3-1           U1-1           U3-1        \r\n"
+      "RESET                    R1-2           U1-5        \r\n"
+      "NEWNET                   R7-1           R8-2           R9-1        \r\n"
+      "                         U5-3        \r\n"
+      "\r\n";
+  // clang-format on
   const std::string b = ReadFile(dir_ / "b.wrl");
   for (const Row& row : rows) {
     SCOPED_TRACE(row.reason);
@@ -285,21 +291,22 @@ TEST_F(BraxCli, BadInputsNeverLoseAFile) {
     RunResult r = Run({"bad.wrl", "b.wrl", "bad.rep"});
     EXPECT_EQ(0, r.status);
     EXPECT_EQ(std::string(kBanner) + " Done ..  Output : bad.rep \n", r.out);
-    const std::string report = ReadFile(dir_ / "bad.rep");
-    if (row.nets >= 0) {
-      EXPECT_NE(std::string::npos,
-                report.find("File1 = bad.wrl  (" + std::to_string(row.nets) + " nets)\r\n"));
-    }
-    EXPECT_NE(std::string::npos, report.find("End of compare : "));
+    const std::string deleted =
+        row.deleted.empty() ? ""
+                            : "Delete the following nets: -----------------------\r\n\r\n" +
+                                  row.deleted + "\r\n\r\n";
+    EXPECT_EQ(ReportHeader("bad.wrl", row.nets, "b.wrl", 5) + added + deleted +
+                  "End of compare : STAMP\r\n\r\n",
+              MaskStamp(ReadFile(dir_ / "bad.rep")));
     EXPECT_EQ(row.content, ReadFile(dir_ / "bad.wrl"));
     EXPECT_EQ(b, ReadFile(dir_ / "b.wrl"));
   }
 }
 
 TEST_F(BraxCli, UnreadableWireList) {
-  if (geteuid() == 0 || testsupport::TargetIsWindows()) GTEST_SKIP() << "root reads anything";
+  if (testsupport::TargetIsWindows()) GTEST_SKIP() << "no file modes on Windows";
   chmod((dir_ / "a.wrl").c_str(), 0);
-  RunResult r = Run({"a.wrl", "b.wrl", "x.rep"});
+  RunResult r = testsupport::RunToolUnprivileged(Brax(), {"a.wrl", "b.wrl", "x.rep"}, dir_.path());
   EXPECT_EQ(1, r.status);
   EXPECT_EQ(std::string(kBanner) + "Can't find file a.wrl\n", r.out);
   EXPECT_FALSE(Exists(dir_ / "x.rep"));

@@ -146,21 +146,6 @@ std::string ModelBody(std::vector<ModelNet> a, std::vector<ModelNet> b,
   return out;
 }
 
-std::string BraxBody(const std::string& file1, const std::string& file2) {
-  LoadedTable a(file1), b(file2);
-  EXPECT_GE(a.count, 0);
-  EXPECT_GE(b.count, 0);
-  MatchIndexes indexes;
-  indexes.Allocate();
-  std::string text;
-  {
-    ReportWriter report(&text);
-    WriteReportBody(&report, &a.table, &b.table, &indexes);
-  }
-  text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
-  return text;
-}
-
 /// Reads the entries of a pair's difference block from `in`; false when the
 /// block is not there.
 bool ReadBlock(std::istringstream* in, const std::string& name, std::vector<std::string>* minus,
@@ -195,10 +180,10 @@ TEST(ReportAgainstModel, RandomPairs) {
     const std::string file2 = MakeList(&r, static_cast<int>(r.Below(30)), names, parts, &b);
     // What follows a Ctrl-Z is not part of the list.
     std::vector<std::pair<int, int>> pairs;
-    const std::string body = BraxBody(file1, file2);
+    const std::string body = ReportBody(file1, file2);
     ASSERT_EQ(ModelBody(a, b, &pairs), body);
-    EXPECT_EQ(body, BraxBody(file1, file2));  // the same bytes every time
-    EXPECT_EQ("", BraxBody(file1, file1));    // a list against itself
+    EXPECT_EQ(body, ReportBody(file1, file2));  // the same bytes every time
+    EXPECT_EQ("", ReportBody(file1, file1));    // a list against itself
 
     // The entries of each pair turn its File1 net into its File2 net, and
     // every net is in one pair or in one list.

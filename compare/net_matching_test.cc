@@ -9,33 +9,6 @@
 namespace brax {
 namespace {
 
-std::string WithoutCR(const std::string& text) {
-  std::string out;
-  for (char c : text)
-    if (c != '\r') out += c;
-  return out;
-}
-
-/// The report body for two wire lists given as text (LF line ends).
-std::string Body(const std::string& file1, const std::string& file2) {
-  LoadedTable a(file1), b(file2);
-  EXPECT_GE(a.count, 0) << a.error;
-  EXPECT_GE(b.count, 0) << b.error;
-  MatchIndexes indexes;
-  indexes.Allocate();
-  std::string text;
-  {
-    ReportWriter report(&text);
-    WriteReportBody(&report, &a.table, &b.table, &indexes);
-  }
-  // Every LF reaches the report as CR LF, and nothing else gains a CR.
-  std::string lf = WithoutCR(text);
-  std::size_t lfs = 0;
-  for (char c : lf) lfs += c == '\n';
-  EXPECT_EQ(lf.size() + lfs, text.size());
-  return lf;
-}
-
 const std::string kFile1 =
     NetLines("GND", {"C1-2", "U2-7", "C2-2", "U1-7"}) + NetLines("VCC", {"C1-1", "U1-14", "U2-14"}) +
     NetLines("CLK", {"U1-1", "R3-1", "U2-3"}) + NetLines("NET7", {"R1-2", "U1-5"}) +
@@ -64,7 +37,7 @@ TEST(WriteReportBody, WorkedExample) {
       "Delete the following nets: -----------------------\n"
       "\n"
       "OLDNET                   R5-1           R6-2        ",
-      Body(kFile1, kFile2));
+      ReportBody(kFile1, kFile2));
   // clang-format on
 }
 
@@ -181,7 +154,7 @@ TEST(WriteReportBody, PairingAndLayout) {
   // clang-format on
   for (const BodyCase& c : cases) {
     SCOPED_TRACE(c.reason);
-    EXPECT_EQ(c.body, Body(c.file1, c.file2));
+    EXPECT_EQ(c.body, ReportBody(c.file1, c.file2));
   }
 }
 
@@ -197,9 +170,9 @@ TEST(WriteReportBody, LongNetsWrapEveryThirdEntry) {
       "N                        A1-1           A1-2           A1-3        \n"
       "                         A1-4           A1-5           A1-6        \n"
       "                         A1-7        ",
-      Body(seven, ""));
+      ReportBody(seven, ""));
   // clang-format on
-  const std::string pair = Body(seven, NetLines("N", {"A1-2"}));
+  const std::string pair = ReportBody(seven, NetLines("N", {"A1-2"}));
   // clang-format off
   EXPECT_EQ(
       "N                       - A1-1          - A1-3          - A1-4        \n"

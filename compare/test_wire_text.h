@@ -1,4 +1,5 @@
-// Test helpers: wire list text in the writer's columns, and loading text.
+// Test helpers: wire list text in the writer's columns, loading text, and the
+// report body for two lists.
 #ifndef BRAX_TEST_WIRE_TEXT_H_
 #define BRAX_TEST_WIRE_TEXT_H_
 
@@ -7,7 +8,12 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "net_matching.h"
 #include "net_table.h"
+#include "report_writer.h"
+#include "test_text.h"
 #include "wire_list_loader.h"
 
 namespace brax {
@@ -52,6 +58,28 @@ struct LoadedTable {
     return out;
   }
 };
+
+/// The report body for two wire lists given as text, with LF line ends.
+/// Fails the test where a list does not load or where a line end of the body
+/// is not CR LF.
+inline std::string ReportBody(const std::string& file1, const std::string& file2) {
+  LoadedTable a(file1), b(file2);
+  EXPECT_GE(a.count, 0) << a.error;
+  EXPECT_GE(b.count, 0) << b.error;
+  MatchIndexes indexes;
+  indexes.Allocate();
+  std::string text;
+  {
+    ReportWriter report(&text);
+    WriteReportBody(&report, &a.table, &b.table, &indexes);
+  }
+  // Every LF reaches the report as CR LF, and nothing else gains a CR.
+  std::string lf = testsupport::WithoutCR(text);
+  std::size_t lfs = 0;
+  for (char c : lf) lfs += c == '\n';
+  EXPECT_EQ(lf.size() + lfs, text.size());
+  return lf;
+}
 
 }  // namespace brax
 

@@ -26,11 +26,6 @@ struct LoadCase {
   std::vector<ExpectedNet> nets;
 };
 
-std::string WithoutCR(std::string text) {
-  text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
-  return text;
-}
-
 const std::string kHeader = "% Fenmark converter   test\r\n\r\n\r\n";
 
 TEST(LoadWireList, LayoutCases) {
@@ -57,7 +52,7 @@ TEST(LoadWireList, LayoutCases) {
        NetLines("ABCDEFGHIJKLMNOPQRSTUVW", {"A1-1"}), {{"ABCDEFGHIJKLMNOPQRSTUV", {"A1-1"}}}},
       {"index 2 decides: % there is a header", NetLines("%P", {"A1-1"}), {{"%P", {"A1-1"}}}},
       {"a tab at index 2 makes a header", NetLines("\tX", {"A1-1"}), {{"\tX", {"A1-1"}}}},
-      {"bare LF lines read as CR LF ones", WithoutCR(NetLines("N", {"A1-1", "B1-1", "C1-1"})),
+      {"bare LF lines read as CR LF ones", testsupport::WithoutCR(NetLines("N", {"A1-1", "B1-1", "C1-1"})),
        {{"N", {"A1-1", "B1-1", "C1-1"}}}},
       {"spaces through index 58 give a node of 12 spaces",
        NetLines("N", {"A1-1"}).substr(0, 46) + std::string(14, ' ') + "\n",
@@ -72,7 +67,7 @@ TEST(LoadWireList, LayoutCases) {
       {"a header line without nodes starts a net",
        "  SHORT\n" + NetLines("", {"A1-1", "B1-1"}), {{"SHORT", {"A1-1", "B1-1"}}}},
       {"a last line without line end",
-       WithoutCR(NetLines("N", {"A1-1", "B1-1"})).substr(0, 68), {{"N", {"A1-1", "B1-1"}}}},
+       testsupport::WithoutCR(NetLines("N", {"A1-1", "B1-1"})).substr(0, 68), {{"N", {"A1-1", "B1-1"}}}},
       {"nodes before the first header form a net with a blank name",
        NetLines("", {"B1-1", "A1-1"}) + NetLines("N", {"C1-1"}),
        {{"", {"A1-1", "B1-1"}}, {"N", {"C1-1"}}}},
@@ -107,23 +102,13 @@ TEST(LoadWireList, RecordLayout) {
   EXPECT_EQ(0, record[23 + 12]);  // node terminator
 }
 
-// Nets of one node: 36 bytes each.
-std::string SmallNets(int count) {
-  std::string text;
-  char line[80];
-  for (int k = 0; k < count; ++k) {
-    std::snprintf(line, sizeof line, "  N%-22d A%-18d \n", k, k);
-    text += line;
-  }
-  return text;
-}
-
+// testsupport::OneNodeNets: nets of one node, 36 bytes each in the table.
 TEST(LoadWireList, MaxNets) {
-  LoadedTable fits(SmallNets(MAXNETS - 1));
+  LoadedTable fits(testsupport::OneNodeNets(MAXNETS - 1, "\n"));
   EXPECT_EQ(MAXNETS - 1, fits.count) << fits.error;
   EXPECT_EQ(36u * (MAXNETS - 1), fits.table.starts[MAXNETS - 1]);
 
-  LoadedTable over(SmallNets(MAXNETS));
+  LoadedTable over(testsupport::OneNodeNets(MAXNETS, "\n"));
   EXPECT_EQ(-1, over.count);
   EXPECT_EQ("To many nets; Increase MAXNETS", over.error);
 }
@@ -159,7 +144,8 @@ TEST(LoadWireList, NetSizeCountsTheNameOfTheLineThatStartsANet) {
 TEST(LoadWireList, MaxNetsIsTestedBeforeNetSize) {
   // 49,998 nets of 36 bytes, one net brought to 1,999,995 bytes in use, then
   // the 50,000th header line, which fails both limits.
-  std::string text = SmallNets(MAXNETS - 2) + BigNet(7693) + NetLines("LAST", {"L-1"});
+  std::string text =
+      testsupport::OneNodeNets(MAXNETS - 2, "\n") + BigNet(7693) + NetLines("LAST", {"L-1"});
   LoadedTable over(text);
   EXPECT_EQ(-1, over.count);
   EXPECT_EQ("To many nets; Increase MAXNETS", over.error);

@@ -8,11 +8,15 @@
 #include <string>
 
 #include "cli_harness.h"
+#include "test_text.h"
+#include "unprivileged_run.h"
 
 namespace {
 
 using testsupport::Exists;
+using testsupport::MaskStamp;
 using testsupport::ReadFile;
+using testsupport::ReportHeader;
 using testsupport::RunResult;
 using testsupport::TempDir;
 using testsupport::WriteFile;
@@ -153,20 +157,14 @@ TEST_F(FenmarkCli, WriteFailureIsAFailure) {
   EXPECT_TRUE(Exists("/dev/full"));
 }
 
-std::string MaskStamp(const std::string& report) {
-  static const std::regex stamp("End of compare : [^\r\n]*\r\n");
-  return std::regex_replace(report, stamp, "End of compare : STAMP\r\n");
-}
-
 TEST_F(FenmarkCli, ConvertedListComparedWithItselfHasNoBody) {
   WriteFile(dir_ / "cpu.alt", ReadFile(std::string(EXAMPLES_DIR) + "/cpu.alt"));
   ASSERT_EQ(0, Run({"cpu.alt", "converted.wrl"}).status);
   RunResult r = testsupport::RunTool(Brax(), {"converted.wrl", "converted.wrl", "self.rep"},
                                      dir_.path());
   ASSERT_EQ(0, r.status);
-  const std::string report = MaskStamp(ReadFile(dir_ / "self.rep"));
-  EXPECT_NE(std::string::npos,
-            report.find("-\r\n\r\n\r\n\r\nEnd of compare : STAMP\r\n\r\n")) << report;
+  EXPECT_EQ(ReportHeader("converted.wrl", 8, "converted.wrl", 8) + testsupport::kNoDifferenceEnd,
+            MaskStamp(ReadFile(dir_ / "self.rep")));
 }
 
 TEST_F(FenmarkCli, ExampleBoardChainGivesTheBundledReport) {
@@ -231,10 +229,10 @@ TEST_F(FenmarkCli, BadInputsNeverLoseAFile) {
 }
 
 TEST_F(FenmarkCli, UnreadableNetlist) {
-  if (geteuid() == 0 || testsupport::TargetIsWindows()) GTEST_SKIP() << "root reads anything";
+  if (testsupport::TargetIsWindows()) GTEST_SKIP() << "no file modes on Windows";
   WriteFile(dir_ / "locked.alt", kNetlist);
   chmod((dir_ / "locked.alt").c_str(), 0);
-  RunResult r = Run({"locked.alt"});
+  RunResult r = testsupport::RunToolUnprivileged(Fenmark(), {"locked.alt"}, dir_.path());
   EXPECT_EQ(1, r.status);
   EXPECT_EQ("Can't open input file \n: Permission denied\n", r.err);
   EXPECT_FALSE(Exists(dir_ / "locked.wrl"));
@@ -263,6 +261,7 @@ TEST_F(FenmarkCli, RunKilledWhileWritingLeavesTheNetlistAndTheNextRunIsWhole) {
 struct RandomNetlist {
   std::string netlist;
   std::string wire_list;  // the expected lines after the header comment
+  int listed = 0;         // the nets in the wire list
 
   explicit RandomNetlist(unsigned seed) {
     unsigned state = seed;
@@ -291,6 +290,7 @@ struct RandomNetlist {
       netlist += terminated ? " ;" + eol : eol;
       if (next(5) == 0) netlist += eol;
       if (!terminated) continue;
+      ++listed;
       for (std::size_t i = 0; i < nodes.size(); i += 2) {
         char line[256];
         auto wire = [](std::string node) {
@@ -321,8 +321,9 @@ TEST_F(FenmarkCli, RandomNetlistsConvertAsAnIndependentWriterSays) {
     // Read back by brax, the list compared with itself has no body.
     RunResult r = testsupport::RunTool(Brax(), {"random.wrl", "random.wrl", "self.rep"}, dir_.path());
     ASSERT_EQ(0, r.status);
-    EXPECT_NE(std::string::npos,
-              MaskStamp(ReadFile(dir_ / "self.rep")).find("-\r\n\r\n\r\n\r\nEnd of compare : STAMP"));
+    EXPECT_EQ(ReportHeader("random.wrl", random.listed, "random.wrl", random.listed) +
+                  testsupport::kNoDifferenceEnd,
+              MaskStamp(ReadFile(dir_ / "self.rep")));
   }
 }
 
