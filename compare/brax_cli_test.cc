@@ -163,9 +163,10 @@ TEST_F(BraxCli, ReportThatCannotBeCreated) {
 }
 
 TEST_F(BraxCli, ReportInAFolderWithoutWritePermission) {
-  if (!testsupport::CanRunUnprivileged()) GTEST_SKIP() << "Wine runs as root here";
+  if (!testsupport::CanRunUnprivileged()) GTEST_SKIP() << "Wine cannot change user";
   ASSERT_EQ(0, mkdir((dir_ / "locked").c_str(), 0555));
-  RunResult r = testsupport::RunToolUnprivileged(Brax(), {"a.wrl", "b.wrl", "locked/x.rep"}, dir_.path());
+  RunResult r =
+      testsupport::RunToolUnprivileged(Brax(), {"a.wrl", "b.wrl", "locked/x.rep"}, dir_.path());
   EXPECT_EQ(1, r.status);
   EXPECT_EQ(std::string(kBanner) + "ERROR: Can't create report file locked/x.rep: Permission denied\n",
             r.out);
