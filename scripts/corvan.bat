@@ -27,18 +27,18 @@ rem The netlist: .alt before .net (Windows names ignore letter case).
 set "NETLIST="
 if exist "%NETBASE%.alt" set "NETLIST=%NETBASE%.alt"
 if not defined NETLIST goto no_alt
-if exist "%NETBASE%.net" echo corvan.bat: warning: both "%NETBASE%.alt" and "%NETBASE%.net" exist; converting "%NETBASE%.alt" 1>&2
+if exist "%NETBASE%.net" >&2 echo corvan.bat: warning: both "%NETBASE%.alt" and "%NETBASE%.net" exist; converting "%NETBASE%.alt"
 goto have_netlist
 :no_alt
 if exist "%NETBASE%.net" set "NETLIST=%NETBASE%.net"
 if defined NETLIST goto have_netlist
-echo corvan.bat: no netlist "%NETBASE%.alt" or "%NETBASE%.net" here 1>&2
+>&2 echo corvan.bat: no netlist "%NETBASE%.alt" or "%NETBASE%.net" here
 exit /b 1
 :have_netlist
 
 set "WIRELIST=%WIREBASE%.wrl"
 if exist "%WIRELIST%" goto have_wirelist
-echo corvan.bat: no wire list "%WIRELIST%" here 1>&2
+>&2 echo corvan.bat: no wire list "%WIRELIST%" here
 exit /b 1
 :have_wirelist
 
@@ -60,14 +60,14 @@ if /i "%REPORT_FULL%"=="%NETLIST_FULL%" set "CLASH=%NETLIST%"
 if /i "%REPORT_FULL%"=="%WIRELIST_FULL%" set "CLASH=%WIRELIST%"
 if /i "%REPORT_FULL%"=="%CONVERTED_FULL%" set "CLASH=%CONVERTED%"
 if not defined CLASH goto report_checked
-echo corvan.bat: the report "%REPORT%" would overwrite "%CLASH%"; name another report 1>&2
+>&2 echo corvan.bat: the report "%REPORT%" would overwrite "%CLASH%"; name another report
 exit /b 1
 :report_checked
 
 "%FENMARK%" "%NETLIST%" "%CONVERTED%"
 set "STATUS=%errorlevel%"
 if "%STATUS%"=="0" goto converted
-echo corvan.bat: fenmark could not convert "%NETLIST%" into "%CONVERTED%" (status %STATUS%) 1>&2
+>&2 echo corvan.bat: fenmark could not convert "%NETLIST%" into "%CONVERTED%" (status %STATUS%)
 exit /b %STATUS%
 :converted
 
@@ -79,9 +79,9 @@ goto compared
 :compared
 set "STATUS=%errorlevel%"
 if "%STATUS%"=="0" exit /b 0
-echo corvan.bat: brax could not compare "%WIRELIST%" with "%CONVERTED%" (status %STATUS%) 1>&2
+>&2 echo corvan.bat: brax could not compare "%WIRELIST%" with "%CONVERTED%" (status %STATUS%)
 exit /b %STATUS%
 
 :usage
-echo usage: corvan.bat NETLIST WIRELIST [REPORT] 1>&2
+>&2 echo usage: corvan.bat NETLIST WIRELIST [REPORT]
 exit /b 1
