@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cli_harness.h"
+#include "example_report.h"
 
 namespace {
 
@@ -174,12 +175,7 @@ TEST(CorvanScript, ConvertsTheAltAndReportsTheBoard) {
   testsupport::WriteFile(boards / "cpu.alt", testsupport::ReadFile(std::string(EXAMPLES_DIR) + "/cpu.alt"));
   testsupport::WriteFile(boards / "cpu.wrl", testsupport::ReadFile(std::string(EXAMPLES_DIR) + "/cpu.wrl"));
   ASSERT_EQ(0, testsupport::RunTool("/bin/sh", {bin / "corvan.sh", "cpu", "cpu", "cpu.rep"}, boards.path()).status);
-  // The example's report, but for its closing time stamp.
-  const std::string expected = testsupport::ReadFile(std::string(EXAMPLES_DIR) + "/cpu.rep");
-  const std::string report = testsupport::ReadFile(boards / "cpu.rep");
-  const std::size_t stamp = expected.rfind("End of compare : ");
-  ASSERT_NE(std::string::npos, stamp);
-  EXPECT_EQ(expected.substr(0, stamp), report.substr(0, stamp));
+  corvane4::ExpectExampleReport(EXAMPLES_DIR, boards / "cpu.rep");
 }
 
 }  // namespace
