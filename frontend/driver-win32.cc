@@ -1,0 +1,230 @@
+// Works the Corvane4 window as a user would, for the test under Wine: waits
+// for the window, checks every control's place, size and text against the
+// form description, saves a picture of it, picks the netlist and the wire
+// list through the file dialog, clicks "Run" and waits for the report; then
+// runs again with a netlist that is not there, and checks that the window
+// says the run failed and opens nothing; and closes.
+// Usage: corvane4_driver NETLIST WIRELIST REPORT PICTURE.bmp (full names)
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+#include "form-win32.h"
+#include "form_description.h"
+
+namespace {
+
+using corvane4::Control;
+using corvane4::ControlId;
+
+int Fail(const char* what) {
+  std::fflush(stdout);
+  std::printf("driver: %s\n", what);
+  return 1;
+}
+
+template <typename Test>
+bool WaitFor(Test test, int seconds) {
+  for (int i = 0; i < seconds * 10; ++i) {
+    if (test()) return true;
+    Sleep(100);
+  }
+  return false;
+}
+
+struct DialogSearch {
+  HWND owner, found;
+};
+
+BOOL CALLBACK CheckForDialog(HWND h, LPARAM p) {
+  auto* s = reinterpret_cast<DialogSearch*>(p);
+  char cls[64] = {};
+  GetClassNameA(h, cls, sizeof cls);
+  if (std::string(cls) == "#32770" && GetWindow(h, GW_OWNER) == s->owner && IsWindowVisible(h)) {
+    s->found = h;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+HWND FindDialogOf(HWND owner) {
+  DialogSearch search = {owner, nullptr};
+  EnumWindows(CheckForDialog, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+/// The text of a control of another process: asked for with WM_GETTEXT.
+std::string TextOf(HWND h) {
+  char text[1024] = {};
+  SendMessageA(h, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+  return text;
+}
+
+/// Double-clicks an edit box and picks `file` in the dialog that opens.
+bool Pick(HWND main, int edit_id, const std::string& file) {
+  HWND edit = GetDlgItem(main, edit_id);
+  PostMessageA(edit, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 5));
+  PostMessageA(edit, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  HWND dialog = nullptr;
+  if (!WaitFor([&] { return (dialog = FindDialogOf(main)) != nullptr; }, 30)) return false;
+  Sleep(500);
+  const int kFileNameCombo = 0x47c, kFileNameEdit = 0x480;
+  if (!SetDlgItemTextA(dialog, kFileNameCombo, file.c_str()))
+    SetDlgItemTextA(dialog, kFileNameEdit, file.c_str());
+  PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+               reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+  return WaitFor([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, 30);
+}
+
+bool SavePicture(HWND window, const char* path) {
+  RECT r;
+  GetWindowRect(window, &r);
+  const int w = r.right - r.left, h = r.bottom - r.top;
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+  SelectObject(memory, old);
+  BITMAPINFOHEADER info = {};
+  info.biSize = sizeof info;
+  info.biWidth = w;
+  info.biHeight = h;
+  info.biPlanes = 1;
+  info.biBitCount = 24;
+  const int stride = (w * 3 + 3) & ~3;
+  std::string pixels(static_cast<std::size_t>(stride * h), '\0');
+  GetDIBits(memory, bitmap, 0, static_cast<UINT>(h), &pixels[0],
+            reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  BITMAPFILEHEADER file = {};
+  file.bfType = 0x4d42;
+  file.bfOffBits = sizeof file + sizeof info;
+  file.bfSize = file.bfOffBits + static_cast<DWORD>(pixels.size());
+  std::FILE* out = std::fopen(path, "wb");
+  if (out == nullptr) return false;
+  std::fwrite(&file, sizeof file, 1, out);
+  std::fwrite(&info, sizeof info, 1, out);
+  std::fwrite(pixels.data(), 1, pixels.size(), out);
+  return std::fclose(out) == 0;
+}
+
+/// The file name part of a full Windows name.
+std::string FileNamePart(const std::string& full) {
+  const std::size_t cut = full.find_last_of("\\:");
+  return cut == std::string::npos ? full : full.substr(cut + 1);
+}
+
+/// Checks each control against its row of the description: the place and
+/// height as stored, a label as wide as its text (never narrower than
+/// stored), every other control as wide as stored, and its text.
+bool ControlsAsDescribed(HWND main_window) {
+  bool ok = true;
+  for (int i = 0; i < corvane4::kControlCount; ++i) {
+    const corvane4::ControlSpec& item = corvane4::kControls[i];
+    HWND c = GetDlgItem(main_window, ControlId(item.id));
+    if (c == nullptr) {
+      std::printf("driver: no control %s\n", item.name);
+      ok = false;
+      continue;
+    }
+    RECT r;
+    GetWindowRect(c, &r);
+    MapWindowPoints(nullptr, main_window, reinterpret_cast<POINT*>(&r), 2);
+    int width = item.width;
+    if (item.kind == corvane4::ControlKind::Label) {
+      HFONT font = corvane4::MakeFont(item.font);
+      width = corvane4::LabelWidth(main_window, font, item.text, item.width);
+      DeleteObject(font);
+    }
+    const std::string text = TextOf(c);
+    std::printf("%s at %ld,%ld size %ldx%ld: \"%s\"\n", item.name, r.left, r.top,
+                r.right - r.left, r.bottom - r.top, text.c_str());
+    if (r.left != item.left || r.top != item.top || r.right - r.left != width ||
+        r.bottom - r.top != item.height || text != item.text) {
+      std::printf("driver: %s should be at %d,%d size %dx%d: \"%s\"\n", item.name, item.left,
+                  item.top, width, item.height, item.text);
+      ok = false;
+    }
+  }
+  return ok;
+}
+
+/// Waits until the window answers again, as it does once the script has ended.
+bool WaitUntilAnswering(HWND main_window) {
+  DWORD_PTR answer = 0;
+  return WaitFor([&] {
+    return SendMessageTimeoutA(main_window, WM_NULL, 0, 0, SMTO_NORMAL, 500, &answer) != 0;
+  }, 120);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 5) return Fail("usage: corvane4_driver NETLIST WIRELIST REPORT PICTURE.bmp");
+  HWND main_window = nullptr;
+  if (!WaitFor([&] {
+        return (main_window = FindWindowA(corvane4::kWin32WindowClass,
+                                          corvane4::kMainForm.caption)) != nullptr;
+      }, 60))
+    return Fail("no window captioned as the description says");
+  Sleep(1000);
+  RECT client;
+  GetClientRect(main_window, &client);
+  std::printf("client %ldx%ld\n", client.right, client.bottom);
+  if (client.right != corvane4::kMainForm.client_width ||
+      client.bottom != corvane4::kMainForm.client_height)
+    return Fail("the client area is not as described");
+  if (!ControlsAsDescribed(main_window)) return Fail("the controls are not as described");
+  if (!SavePicture(main_window, argv[4])) return Fail("cannot save the picture");
+
+  if (!Pick(main_window, ControlId(Control::Edit1), argv[1])) return Fail("the netlist pick did not finish");
+  if (!Pick(main_window, ControlId(Control::Edit2), argv[2])) return Fail("the wire list pick did not finish");
+  const std::string edit1 = TextOf(GetDlgItem(main_window, ControlId(Control::Edit1)));
+  const std::string edit2 = TextOf(GetDlgItem(main_window, ControlId(Control::Edit2)));
+  std::printf("Edit1 \"%s\", Edit2 \"%s\"\n", edit1.c_str(), edit2.c_str());
+  if (edit1 != FileNamePart(argv[1]) || edit2 != FileNamePart(argv[2]))
+    return Fail("a pick did not leave the file's name in its box");
+  // No viewer is started under test.
+  HWND check_box = GetDlgItem(main_window, ControlId(Control::CheckBox1));
+  HWND run = GetDlgItem(main_window, ControlId(Control::Button1));
+  SendMessageA(check_box, BM_SETCHECK, BST_UNCHECKED, 0);
+  PostMessageA(run, BM_CLICK, 0, 0);
+  const std::string report = argv[3];
+  if (!WaitFor([&] { return GetFileAttributesA(report.c_str()) != INVALID_FILE_ATTRIBUTES; }, 120))
+    return Fail("no report was written");
+  if (!WaitUntilAnswering(main_window)) return Fail("the window did not come back after the run");
+
+  // A run that fails: the script finds no netlist. "View Report" is checked,
+  // yet the window shows why and opens nothing.
+  SendMessageA(GetDlgItem(main_window, ControlId(Control::Edit1)), WM_SETTEXT, 0,
+               reinterpret_cast<LPARAM>("missing.alt"));
+  SendMessageA(check_box, BM_SETCHECK, BST_CHECKED, 0);
+  PostMessageA(run, BM_CLICK, 0, 0);
+  HWND message = nullptr;
+  if (!WaitFor([&] { return (message = FindDialogOf(main_window)) != nullptr; }, 120))
+    return Fail("no message after a failed run");
+  Sleep(300);
+  const int kMessageText = 0xffff;  // the message box's text
+  char text[1024] = {};
+  GetDlgItemTextA(message, kMessageText, text, sizeof text);
+  std::printf("message \"%s\"\n", text);
+  if (std::string(text) != "corvan.bat failed with status 1.\n\nThe report is not opened." &&
+      std::string(text) != "corvan.bat failed with status 1.\r\n\r\nThe report is not opened.")
+    return Fail("the message does not say that the run failed");
+  PostMessageA(message, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+               reinterpret_cast<LPARAM>(GetDlgItem(message, IDOK)));
+  if (!WaitFor([&] { return !IsWindow(message); }, 30)) return Fail("the message did not close");
+  if (!WaitUntilAnswering(main_window)) return Fail("the window did not come back after the message");
+  // Anything the shell showed for a report would be owned by the window.
+  Sleep(2000);
+  if (FindDialogOf(main_window) != nullptr) return Fail("something was opened after the failed run");
+
+  PostMessageA(main_window, WM_CLOSE, 0, 0);
+  if (!WaitFor([&] { return !IsWindow(main_window); }, 30)) return Fail("the window did not close");
+  std::printf("driver: ok\n");
+  return 0;
+}
