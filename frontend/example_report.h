@@ -5,23 +5,17 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 
 #include "cli_harness.h"
+#include "test_text.h"
 
 namespace corvane4 {
 
-/// `report` with the time stamp of its closing line replaced by a mark.
-inline std::string WithoutStamp(const std::string& report) {
-  static const std::regex stamp("End of compare : [^\r\n]*");
-  return std::regex_replace(report, stamp, "End of compare : <time>");
-}
-
 /// Expects `report_file` to hold the example board's whole report.
 inline void ExpectExampleReport(const std::string& examples_dir, const std::string& report_file) {
-  EXPECT_EQ(WithoutStamp(testsupport::ReadFile(examples_dir + "/cpu.rep")),
-            WithoutStamp(testsupport::ReadFile(report_file)));
+  EXPECT_EQ(testsupport::MaskStamp(testsupport::ReadFile(examples_dir + "/cpu.rep")),
+            testsupport::MaskStamp(testsupport::ReadFile(report_file)));
 }
 
 }  // namespace corvane4
