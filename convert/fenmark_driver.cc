@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <vector>
 
+#include "fenmark_options.h"
 #include "file_system.h"
 #include "net_section.h"
 #include "netlist_reader.h"
@@ -67,20 +69,36 @@ int RunFenmark(int argc, char** argv) {
     errno = ENOMEM;
     FailExit(kProcessingFailure, ErrnoText());
   }
+  const FenmarkCommandLine line = ParseFenmarkCommandLine(argc, argv);
+  if (line.error.empty() && line.help) {
+    std::fputs(kFenmarkHelp, stdout);
+    return 0;
+  }
+  if (line.error.empty() && line.version) {
+    std::printf("fenmark %s\n", CORVANE_VERSION);
+    return 0;
+  }
   std::fputs(kBanner, stdout);
-  if (argc < 2) {
+  if (!line.error.empty()) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s\n", line.error.c_str());
+    std::fputs(kOptionsUsage, stdout);
+    return 1;
+  }
+  const std::vector<std::string>& files = line.files;
+  if (files.empty()) {
     std::fputs(kUsage, stdout);
     return 1;
   }
 
-  const std::string netlist_name = argv[1];
+  const std::string netlist_name = files[0];
   FileIdentity netlist_id;
   std::string open_error;
   g_files.netlist = OpenNetlist(netlist_name, &netlist_id, &open_error);
   if (g_files.netlist == nullptr) FailExit(kInputFailure, open_error);
 
   // Names are held whole, however long.
-  g_files.wire_list_name = argc == 3 ? argv[2] : InputStem(netlist_name) + ".wrl";
+  g_files.wire_list_name = files.size() == 2 ? files[1] : InputStem(netlist_name) + ".wrl";
   const std::string& wire_list_name = g_files.wire_list_name;
 
   FileIdentity wire_list_id;
