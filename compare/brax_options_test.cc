@@ -1,0 +1,257 @@
+// The options of the brax command line, run as a script or CI job runs
+// them: the whole console text and the status of each command line, which
+// files exist afterwards, and the JSON document read back with the library.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "cli_harness.h"
+#include "json_body_check.h"
+
+namespace {
+
+using testsupport::Exists;
+using testsupport::ReadFile;
+using testsupport::RunResult;
+using testsupport::TempDir;
+using testsupport::WriteFile;
+
+const std::string kBanner =
+    "\nBRAX ver 2.3 "
+    "\nCompares two PCAD Wire lists and reports the differences\n"
+    "Written by the Brax authors, version 2.3 by its maintainers, 2000\n";
+const std::string kOptionsUsage = "Usage: brax [options] netlist1.wrl netlist2.wrl  <output.rep>\n";
+const std::string kHelp =
+    "Usage: brax [options] netlist1.wrl netlist2.wrl  <output.rep>\n"
+    "Compares two PCAD wire lists and writes the steps that turn the first into the second.\n"
+    "Options come before the file names; -- ends them (a file named -x: ./-x or -- -x).\n"
+    "  --help               show this text and exit\n"
+    "  --version            show the program's name and version and exit\n"
+    "  --exit-code          exit 0 when the lists agree, 1 when they differ, 2 on a failure\n"
+    "  -q, --quiet          write nothing on the standard output but errors\n"
+    "  --ignore-case        compare names and nodes without regard to ASCII letter case\n"
+    "  --json FILE          also write the difference as a JSON document to FILE\n"
+    "  --pin-swaps          list two-pin parts whose pins exchanged nets in a section of their own\n"
+    "  --ignore-single      leave nets of one node out of pairing and out of the lists\n"
+    "  --anonymous PATTERN  names matching PATTERN (* ? [..]) are machine-made; may repeat\n";
+
+std::string Brax() { return testsupport::EnvOr("BRAX_EXE", DEFAULT_BRAX_EXE); }
+std::string TestData(const std::string& name) { return std::string(BRAX_TESTDATA) + "/" + name; }
+std::string Done(const std::string& report) { return " Done ..  Output : " + report + " \n"; }
+
+std::string MaskStamp(std::string report) {
+  static const std::regex stamp(
+      "End of compare : [A-Z][a-z]{2} [A-Z][a-z]{2} \\d\\d \\d\\d:\\d\\d:\\d\\d \\d{4,}\r\n");
+  return std::regex_replace(report, stamp, "End of compare : STAMP\r\n");
+}
+
+class BraxOptions : public testing::Test {
+ protected:
+  void SetUp() override {
+    WriteFile(dir_ / "a.wrl", ReadFile(TestData("a.wrl")));
+    WriteFile(dir_ / "b.wrl", ReadFile(TestData("b.wrl")));
+  }
+  RunResult Run(const std::vector<std::string>& args) {
+    return testsupport::RunTool(Brax(), args, dir_.path());
+  }
+  TempDir dir_;
+};
+
+TEST_F(BraxOptions, CommandLineTable) {
+  const std::string usage = "ERROR: Usage: brax netlist1.wrl netlist2.wrl  <output.rep>\n";
+  struct Row {
+    const char* reason;
+    std::vector<std::string> args;
+    std::string out;
+    int status;
+    std::vector<std::string> written;  ///< the files the run leaves, beside the inputs
+  };
+  const Row rows[] = {
+      {"help", {"--help"}, kHelp, 0, {}},
+      {"help wins over the files", {"--help", "a.wrl", "b.wrl"}, kHelp, 0, {}},
+      {"version", {"--version"}, "brax " EXPECTED_VERSION "\n", 0, {}},
+      {"help and version", {"--version", "--help"}, kHelp, 0, {}},
+      {"exit code: lists differ", {"--exit-code", "a.wrl", "b.wrl"}, kBanner + Done("brax.rep"), 1,
+       {"brax.rep"}},
+      {"exit code: lists agree", {"--exit-code", "a.wrl", "a.wrl", "same.rep"},
+       kBanner + Done("same.rep"), 0, {"same.rep"}},
+      {"exit code: a missing file", {"--exit-code", "a.wrl", "missing.wrl"},
+       kBanner + "Can't find file missing.wrl\n", 2, {}},
+      {"exit code: usage", {"--exit-code", "a.wrl"}, kBanner + usage, 2, {}},
+      {"without exit code differing lists give 0", {"a.wrl", "b.wrl"}, kBanner + Done("brax.rep"),
+       0, {"brax.rep"}},
+      {"quiet", {"-q", "a.wrl", "b.wrl"}, "", 0, {"brax.rep"}},
+      {"quiet, long name", {"--quiet", "a.wrl", "b.wrl", "q.rep"}, "", 0, {"q.rep"}},
+      {"quiet keeps errors", {"--quiet", "a.wrl", "missing.wrl"}, "Can't find file missing.wrl\n", 1,
+       {}},
+      {"quiet usage", {"-q"}, usage, 1, {}},
+      {"quiet with exit code", {"-q", "--exit-code", "a.wrl", "b.wrl"}, "", 1, {"brax.rep"}},
+      {"unknown option", {"-x", "a.wrl", "b.wrl"},
+       kBanner + "ERROR: Unknown option -x\n" + kOptionsUsage, 1, {}},
+      {"unknown option under exit code", {"-x", "--exit-code", "a.wrl", "b.wrl"},
+       kBanner + "ERROR: Unknown option -x\n" + kOptionsUsage, 2, {}},
+      {"names are exact", {"--Help"}, kBanner + "ERROR: Unknown option --Help\n" + kOptionsUsage, 1,
+       {}},
+      {"no value after =", {"--json=x.json", "a.wrl", "b.wrl"},
+       kBanner + "ERROR: Unknown option --json=x.json\n" + kOptionsUsage, 1, {}},
+      {"json without a value", {"--json"},
+       kBanner + "ERROR: Option --json needs a file name\n" + kOptionsUsage, 1, {}},
+      {"json with an empty value", {"--json", "", "a.wrl", "b.wrl"},
+       kBanner + "ERROR: Option --json needs a file name\n" + kOptionsUsage, 1, {}},
+      {"anonymous without a value", {"-q", "--anonymous"},
+       "ERROR: Option --anonymous needs a pattern\n" + kOptionsUsage, 1, {}},
+      {"-- ends the options", {"--", "-x", "b.wrl"}, kBanner + Done("brax.rep"), 0, {"brax.rep"}},
+      {"a dashed name through ./", {"./-x", "b.wrl"}, kBanner + Done("brax.rep"), 0, {"brax.rep"}},
+      {"-- then an option's name is a file", {"--", "--version", "b.wrl"},
+       kBanner + "Can't find file --version\n", 1, {}},
+      {"options after the files are file names", {"a.wrl", "b.wrl", "-q"}, kBanner + Done("-q"), 0,
+       {"-q"}},
+      {"a lone - is a file name", {"-", "b.wrl"}, kBanner + "Can't find file -\n", 1, {}},
+      {"everything at once",
+       {"--ignore-case", "--ignore-single", "--pin-swaps", "--anonymous", "N*", "--anonymous",
+        "OLD*", "--json", "all.json", "-q", "--exit-code", "a.wrl", "b.wrl", "all.rep"},
+       "", 1, {"all.json", "all.rep"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.reason);
+    TempDir dir;
+    WriteFile(dir / "a.wrl", ReadFile(TestData("a.wrl")));
+    WriteFile(dir / "b.wrl", ReadFile(TestData("b.wrl")));
+    WriteFile(dir / "-x", ReadFile(TestData("a.wrl")));
+    RunResult r = testsupport::RunTool(Brax(), row.args, dir.path());
+    EXPECT_EQ(row.status, r.status);
+    EXPECT_EQ(row.out, r.out);
+    EXPECT_EQ("", r.err);
+    // Exactly the inputs and the files the row names are there afterwards.
+    std::vector<std::string> present;
+    for (const char* name : {"brax.rep", "same.rep", "q.rep", "-q", "all.rep", "all.json",
+                             "x.json", "all.json.brax-part"})
+      if (Exists(dir / name)) present.push_back(name);
+    std::vector<std::string> expected = row.written;
+    std::sort(present.begin(), present.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(expected, present);
+  }
+}
+
+TEST_F(BraxOptions, ReportWithJsonIsTheReportWithout) {
+  ASSERT_EQ(0, Run({"a.wrl", "b.wrl", "plain.rep"}).status);
+  RunResult r = Run({"--json", "d.json", "a.wrl", "b.wrl", "with.rep"});
+  EXPECT_EQ(0, r.status);
+  EXPECT_EQ(kBanner + Done("with.rep"), r.out);
+  EXPECT_EQ(MaskStamp(ReadFile(dir_ / "plain.rep")), MaskStamp(ReadFile(dir_ / "with.rep")));
+  EXPECT_EQ(MaskStamp(ReadFile(TestData("worked_example.rep"))),
+            MaskStamp(ReadFile(dir_ / "with.rep")));
+}
+
+TEST_F(BraxOptions, JsonOfTheWorkedExampleReadsBackAsTheReport) {
+  ASSERT_EQ(0, Run({"--json", "d.json", "a.wrl", "b.wrl", "d.rep"}).status);
+  const nlohmann::json doc = nlohmann::json::parse(ReadFile(dir_ / "d.json"));
+  EXPECT_EQ(brax::BodyOfReport(ReadFile(dir_ / "d.rep")), brax::BodyFromJson(doc));
+  EXPECT_EQ("a.wrl", doc["file1"]["name"]);
+  EXPECT_EQ(5, doc["file1"]["nets"]);
+  EXPECT_EQ("b.wrl", doc["file2"]["name"]);
+  EXPECT_EQ(5, doc["file2"]["nets"]);
+  const nlohmann::json counts = {{"pairs", 4},       {"pairs_with_differences", 3},
+                                 {"renames", 2},     {"nodes_to_delete", 3},
+                                 {"nodes_to_add", 5}, {"swapped_pins", 0},
+                                 {"nets_to_add", 1}, {"nets_to_delete", 1}};
+  EXPECT_EQ(counts, doc["counts"]);
+  const nlohmann::json clk = {{"file1", "CLK"},
+                              {"file2", "CLOCK"},
+                              {"paired_by", "node"},
+                              {"renamed", true},
+                              {"file1_machine_made", false},
+                              {"file2_machine_made", false},
+                              {"delete", {"U2-3"}},
+                              {"add", {"U3-1"}}};
+  EXPECT_EQ(clk, doc["pairs"][2]);
+  const nlohmann::json add = {
+      {{"name", "NEWNET"}, {"machine_made", false}, {"nodes", {"R7-1", "R8-2", "R9-1", "U5-3"}}}};
+  EXPECT_EQ(add, doc["add"]);
+}
+
+TEST_F(BraxOptions, JsonFollowsTheReportsRules) {
+  ASSERT_EQ(0, mkdir((dir_ / "folder.json").c_str(), 0755));
+  WriteFile(dir_ / "old.json", "earlier\n");
+  struct Row {
+    const char* reason;
+    std::vector<std::string> args;
+    std::string out;
+    int status;
+  };
+  const Row rows[] = {
+      {"names File1", {"--json", "a.wrl", "a.wrl", "b.wrl", "r.rep"},
+       kBanner + "ERROR: JSON file a.wrl would overwrite input file a.wrl\n", 1},
+      {"names File2 another way", {"--json", "./b.wrl", "a.wrl", "b.wrl", "r.rep"},
+       kBanner + "ERROR: JSON file ./b.wrl would overwrite input file b.wrl\n", 1},
+      {"names the report", {"--json", "r.rep", "a.wrl", "b.wrl", "r.rep"},
+       kBanner + "ERROR: JSON file r.rep would overwrite report file r.rep\n", 1},
+      {"names the default report", {"--exit-code", "--json", "brax.rep", "a.wrl", "b.wrl"},
+       kBanner + "ERROR: JSON file brax.rep would overwrite report file brax.rep\n", 2},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.reason);
+    RunResult r = Run(row.args);
+    EXPECT_EQ(row.status, r.status);
+    EXPECT_EQ(row.out, r.out);
+    EXPECT_FALSE(Exists(dir_ / "r.rep"));
+    EXPECT_FALSE(Exists(dir_ / "brax.rep"));
+  }
+  EXPECT_EQ(ReadFile(TestData("a.wrl")), ReadFile(dir_ / "a.wrl"));
+
+  // A document that cannot be put in place: the report is complete, no part
+  // of the document is left, and an earlier file of that name is untouched.
+  RunResult r = Run({"--json", "no/such/d.json", "a.wrl", "b.wrl", "r.rep"});
+  EXPECT_EQ(1, r.status);
+  EXPECT_EQ(kBanner + "ERROR: Can't write JSON file no/such/d.json: No such file or directory\n",
+            r.out);
+  EXPECT_EQ(MaskStamp(ReadFile(TestData("worked_example.rep"))), MaskStamp(ReadFile(dir_ / "r.rep")));
+  r = Run({"--json", "folder.json", "a.wrl", "b.wrl", "r.rep"});
+  EXPECT_EQ(1, r.status);
+  EXPECT_EQ(kBanner + "ERROR: Can't write JSON file folder.json: Is a directory\n", r.out);
+  EXPECT_FALSE(Exists(dir_ / "folder.json.brax-part"));
+  // The temporary name is never taken from a file that is there.
+  WriteFile(dir_ / "old.json.brax-part", "someone's\n");
+  r = Run({"--json", "old.json", "a.wrl", "b.wrl", "r.rep"});
+  EXPECT_EQ(1, r.status);
+  EXPECT_EQ(kBanner + "ERROR: Can't write JSON file old.json: a file old.json.brax-part is in the way\n",
+            r.out);
+  EXPECT_EQ("someone's\n", ReadFile(dir_ / "old.json.brax-part"));
+  EXPECT_EQ("earlier\n", ReadFile(dir_ / "old.json"));
+  std::remove((dir_ / "old.json.brax-part").c_str());
+  // A complete run replaces it.
+  r = Run({"--json", "old.json", "a.wrl", "b.wrl", "r.rep"});
+  EXPECT_EQ(0, r.status);
+  EXPECT_EQ(4, nlohmann::json::parse(ReadFile(dir_ / "old.json"))["counts"]["pairs"]);
+}
+
+TEST_F(BraxOptions, JsonStaysValidForBytesThatAreNotUtf8) {
+  // Latin-1 é (0xE9), a well-formed UTF-8 é, a lone continuation byte, a
+  // control character and a quote: the rule keeps UTF-8 as it is and takes
+  // every other byte as the Latin-1 character of its value.
+  auto line = [](const std::string& name, const std::string& node1, const std::string& node2) {
+    return "  " + brax::Padded(name, 23) + " " + brax::Padded(node1, 19) + " " +
+           brax::Padded(node2, 20) + "  \r\n";
+  };
+  WriteFile(dir_ / "x1.wrl", line("R\xe9SEAU", "U1-1", "U2-\x01") + line("caf\xc3\xa9", "U3-1", "R1-1"));
+  WriteFile(dir_ / "x2.wrl", line("\"Q\x80", "U1-1", "R2-1"));
+  RunResult r = Run({"--json", "x.json", "x1.wrl", "x2.wrl", "x.rep"});
+  ASSERT_EQ(0, r.status);
+  const std::string text = ReadFile(dir_ / "x.json");
+  const nlohmann::json doc = nlohmann::json::parse(text);
+  ASSERT_EQ(1u, doc["pairs"].size());
+  EXPECT_EQ("R\xc3\xa9SEAU", doc["pairs"][0]["file1"]);
+  EXPECT_EQ("\"Q\xc2\x80", doc["pairs"][0]["file2"]);
+  EXPECT_EQ(nlohmann::json({"U2-\x01"}), doc["pairs"][0]["delete"]);
+  EXPECT_EQ("caf\xc3\xa9", doc["delete"][0]["name"]);
+  EXPECT_NE(std::string::npos, text.find("\"U2-\\u0001\""));
+}
+
+}  // namespace
