@@ -255,3 +255,121 @@ TEST_F(BraxOptions, JsonStaysValidForBytesThatAreNotUtf8) {
 }
 
 }  // namespace
+
+namespace {
+
+/// A wire-list line in the writer's columns: one node or two.
+std::string Net(const std::string& name, const std::string& node1, const std::string& node2 = "") {
+  if (node2.empty()) return "  " + brax::Padded(name, 23) + " " + brax::Padded(node1, 19) + " \r\n";
+  return "  " + brax::Padded(name, 23) + " " + brax::Padded(node1, 19) + " " +
+         brax::Padded(node2, 20) + "  \r\n";
+}
+
+/// A whole report of x1.wrl against x2.wrl (LF line ends, stamp masked).
+std::string Report(int nets1, int nets2, const std::string& header_lines, const std::string& body) {
+  return "Wire list compare:\n"
+         "     File1 = x1.wrl  (" + std::to_string(nets1) + " nets)\n"
+         "     File2 = x2.wrl  (" + std::to_string(nets2) + " nets)\n" + header_lines +
+         "\n"
+         "Instructions follow to convert File1 to File2\n"
+         " (+ means to add the node, - means delete it)\n"
+         "----------------------------------------------\n"
+         "\n" + body + "\n\nEnd of compare : STAMP\n\n";
+}
+
+std::string WithCRLF(const std::string& text) {
+  std::string out;
+  for (char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  return out;
+}
+
+TEST_F(BraxOptions, ConstructedCasesWholeReports) {
+  const std::string swap1 = Net("A", "R5-1", "U1-1") + Net("", "C9-1") + Net("B", "R5-2", "U1-2");
+  const std::string swap2 = Net("A", "R5-2", "U1-1") + Net("B", "R5-1", "U1-2");
+  const std::string three1 =
+      Net("A", "Q1-1", "U1-1") + Net("B", "Q1-2", "U1-2") + Net("C", "Q1-3", "U1-3");
+  const std::string three2 =
+      Net("A", "Q1-2", "U1-1") + Net("B", "Q1-1", "U1-2") + Net("C", "Q1-3", "U1-3");
+  const std::string single1 = Net("GND", "U1-1", "U2-1") + Net("SIG", "U3-1") + Net("NC", "X1-1");
+  const std::string single2 = Net("GND", "U1-1", "U2-1") + Net("SIG", "U3-1", "U4-1") +
+                              Net("NC", "X2-1") + Net("NC1", "X3-1");
+  const std::string anon1 = Net("N-001", "U1-1", "U2-1") + Net("N-002", "U3-1", "U4-1") +
+                            Net("N-005", "U5-1", "U6-1") + Net("N-007", "U8-1", "U9-1");
+  const std::string anon2 = Net("N-001", "U3-1", "U4-1") + Net("N-002", "U1-1", "U2-1") +
+                            Net("N-009", "U5-1", "U7-1") + Net("CLK", "U8-1", "U9-1");
+  const std::string case1 = Net("clk", "u1-1", "R2-1") + Net("Gnd", "C1-1", "u1-7");
+  const std::string case2 = Net("CLK", "U1-1", "r2-1") + Net("GND", "C1-1", "U1-7") + Net("", "U9-7");
+  struct Row {
+    const char* reason;
+    std::string file1, file2;
+    std::vector<std::string> options;
+    std::string report;
+  };
+  // clang-format off
+  const Row rows[] = {
+      {"two-pin part swapped; the other entry stays", swap1, swap2, {"--pin-swaps"},
+       Report(2, 2, "",
+              "A                       - C9-1        \n"
+              "\n"
+              "Swapped pins: ------------------------------------\n"
+              "\n"
+              "R5                       R5-1         on A                        R5-2         on B                     ")},
+      {"the same without the option", swap1, swap2, {},
+       Report(2, 2, "",
+              "A                       - C9-1          - R5-1          + R5-2        \n"
+              "B                       + R5-1          - R5-2        \n")},
+      {"a three-pin part is never swapped", three1, three2, {"--pin-swaps"},
+       Report(3, 3, "",
+              "A                       - Q1-1          + Q1-2        \n"
+              "B                       + Q1-1          - Q1-2        \n")},
+      {"one-node nets: one side only, both sides, one against two", single1, single2,
+       {"--ignore-single"},
+       Report(3, 4, "     Nets of one node left out: 1 of File1, 2 of File2\n",
+              "SIG                     + U4-1        \n")},
+      {"the same without the option", single1, single2, {},
+       Report(3, 4, "",
+              "SIG                     + U4-1        \n"
+              "NC                      - X1-1          + X2-1        \n"
+              "\n"
+              "Add the following nets: --------------------------\n"
+              "\n"
+              "NC1                      X3-1        ")},
+      {"machine-made names that collide, differ, and turn real", anon1, anon2,
+       {"--anonymous", "N-0*"},
+       Report(4, 4, "     Machine-made names: N-0*\n",
+              "N-005                   - U6-1          + U7-1        \n"
+              "\n"
+              "Rename net : N-007                  to CLK                   \n")},
+      {"the same without the option", anon1, anon2, {},
+       Report(4, 4, "",
+              "N-001                   - U1-1          - U2-1          + U3-1        \n"
+              "                        + U4-1        \n"
+              "N-002                   + U1-1          + U2-1          - U3-1        \n"
+              "                        - U4-1        \n"
+              "N-005                   - U6-1          + U7-1        \n"
+              "\n"
+              "Rename net : N-005                  to N-009                 \n"
+              "\n"
+              "Rename net : N-007                  to CLK                   \n")},
+      {"letter case: spelled as each file does", case1, case2, {"--ignore-case"},
+       Report(2, 2, "     Letter case ignored in names and nodes\n",
+              "Gnd                     + U9-7        \n")},
+      {"lists that differ only in case", case1, Net("CLK", "U1-1", "r2-1") + Net("GND", "c1-1", "U1-7"),
+       {"--ignore-case", "--exit-code"},
+       Report(2, 2, "     Letter case ignored in names and nodes\n", "")},
+  };
+  // clang-format on
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.reason);
+    WriteFile(dir_ / "x1.wrl", row.file1);
+    WriteFile(dir_ / "x2.wrl", row.file2);
+    std::vector<std::string> args = row.options;
+    args.insert(args.end(), {"-q", "x1.wrl", "x2.wrl", "x.rep"});
+    RunResult r = Run(args);
+    EXPECT_EQ(0, r.status);
+    EXPECT_EQ("", r.out);
+    EXPECT_EQ(WithCRLF(row.report), MaskStamp(ReadFile(dir_ / "x.rep")));
+  }
+}
+
+}  // namespace
