@@ -18,9 +18,19 @@ inline std::string Padded(const std::string& text, std::size_t width) {
 /// The body (LF line ends) that the report shows for `doc`.
 inline std::string BodyFromJson(const nlohmann::json& doc) {
   std::string out;
+  // Entries stand in the order of their nodes, letter case folded when it
+  // was ignored.
+  const bool fold = doc.at("options").at("ignore_case");
+  auto order = [fold](std::string node) {
+    node = Padded(node, 12);
+    if (fold)
+      for (char& c : node)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return node;
+  };
   for (const auto& pair : doc.at("pairs")) {
     int state = 0;
-    // Entries in ascending node order, "-" and "+" merged as the report does.
+    // "-" and "+" entries merged as the report does.
     auto entries = [&](const nlohmann::json& minus, const nlohmann::json& plus) {
       std::size_t i = 0, j = 0;
       auto put = [&](char sign, const std::string& node) {
@@ -34,7 +44,7 @@ inline std::string BodyFromJson(const nlohmann::json& doc) {
       };
       while (i < minus.size() || j < plus.size()) {
         if (j == plus.size() ||
-            (i < minus.size() && Padded(minus[i], 12) < Padded(plus[j], 12)))
+            (i < minus.size() && order(minus[i]) < order(plus[j])))
           put('-', minus[i++]);
         else
           put('+', plus[j++]);
