@@ -215,7 +215,10 @@ TEST_F(BraxOptions, JsonFollowsTheReportsRules) {
   EXPECT_EQ(MaskStamp(ReadFile(TestData("worked_example.rep"))), MaskStamp(ReadFile(dir_ / "r.rep")));
   r = Run({"--json", "folder.json", "a.wrl", "b.wrl", "r.rep"});
   EXPECT_EQ(1, r.status);
-  EXPECT_EQ(kBanner + "ERROR: Can't write JSON file folder.json: Is a directory\n", r.out);
+  // The platform's own text: Windows refuses a folder as any file it cannot replace.
+  EXPECT_EQ(kBanner + "ERROR: Can't write JSON file folder.json: " +
+                (testsupport::TargetIsWindows() ? "Permission denied" : "Is a directory") + "\n",
+            r.out);
   EXPECT_FALSE(Exists(dir_ / "folder.json.brax-part"));
   // The temporary name is never taken from a file that is there.
   WriteFile(dir_ / "old.json.brax-part", "someone's\n");
