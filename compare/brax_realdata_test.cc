@@ -93,6 +93,19 @@ TEST_F(RealPairs, RenumberedMachineMadeNamesAreNoDifference) {
                      "down.wrl"));
 }
 
+TEST_F(RealPairs, TheSameBoardInCapitalsDiffersOnlyInCase) {
+  // Another netlister's run of the same board in capitals, made here from
+  // the real file: every letter of every line turned into a capital.
+  std::string board = ReadFile(Board("hackrf-one.wrl"));
+  std::string capitals = board;
+  for (char& c : capitals)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  WriteFile(dir_ / "capitals.wrl", capitals);
+  const std::string plain = Body({}, Board("hackrf-one.wrl"), "capitals.wrl");
+  EXPECT_NE(std::string::npos, plain.find("Rename net : "));
+  EXPECT_EQ("", Body({"--ignore-case"}, Board("hackrf-one.wrl"), "capitals.wrl"));
+}
+
 TEST_F(RealPairs, JsonOfARealPairReadsBackAsItsReport) {
   struct Row {
     const char* file1;
