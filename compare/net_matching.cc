@@ -36,7 +36,7 @@ const unsigned char* KeyNode(const NetTable& table, int k) {
 
 void PrintNodeDifference(ReportWriter* report, int* line_state, char sign,
                          const unsigned char* node, const unsigned char* file1_name) {
-  if (*line_state == 0) report->PutField(file1_name);
+  if (*line_state == 0) report->PutField<kNameChars>(file1_name);
   if (*line_state == 3) {
     *line_state = 0;
     report->Put("\n");
@@ -45,7 +45,7 @@ void PrintNodeDifference(ReportWriter* report, int* line_state, char sign,
   ++*line_state;
   const char entry[4] = {' ', ' ', sign, ' '};
   report->Put(entry, sizeof entry);
-  report->PutField(node);
+  report->PutField<kNodeChars>(node);
 }
 
 void CompareNets(ReportWriter* report, NetTable* file1, int a, NetTable* file2, int b) {
@@ -69,9 +69,9 @@ void CompareNets(ReportWriter* report, NetTable* file1, int a, NetTable* file2, 
   if (line_state != 0) report->Put("\n");
   if (!SameName(name, file2->Name(b))) {
     report->Put("\nRename net : ");
-    report->PutField(name);
+    report->PutField<kNameChars>(name);
     report->Put(" to ");
-    report->PutField(file2->Name(b));
+    report->PutField<kNameChars>(file2->Name(b));
     report->Put("\n");
   }
   file1->matched[a] = 1;
@@ -132,7 +132,7 @@ void ListUnmatchedNets(ReportWriter* report, const NetTable& table) {
   for (int k = 0; k < table.count; ++k) {
     if (table.matched[k]) continue;
     report->Put("\n");
-    report->PutField(table.Name(k));
+    report->PutField<kNameChars>(table.Name(k));
     const int nodes = table.NodeCount(k);
     for (int i = 0; i < nodes; ++i) {
       if (i > 0 && i % 3 == 0) {
@@ -140,7 +140,7 @@ void ListUnmatchedNets(ReportWriter* report, const NetTable& table) {
         report->PutSpaces(kNameChars);
       }
       report->Put("   ");
-      report->PutField(table.Node(k, i));
+      report->PutField<kNodeChars>(table.Node(k, i));
     }
   }
 }
