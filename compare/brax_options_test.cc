@@ -2,9 +2,11 @@
 // them: the whole console text and the status of each command line, which
 // files exist afterwards, and the JSON document read back with the library.
 #include <gtest/gtest.h>
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <regex>
 #include <string>
 #include <vector>
@@ -143,7 +145,7 @@ TEST_F(BraxOptions, CommandLineTable) {
     // Exactly the inputs and the files the row names are there afterwards.
     std::vector<std::string> present;
     for (const char* name : {"brax.rep", "same.rep", "q.rep", "-q", "all.rep", "all.json",
-                             "x.json", "all.json.brax-part"})
+                             "x.json"})
       if (Exists(dir / name)) present.push_back(name);
     std::vector<std::string> expected = row.written;
     std::sort(present.begin(), present.end());
@@ -231,16 +233,16 @@ TEST_F(BraxOptions, JsonFollowsTheReportsRules) {
   EXPECT_EQ(kBanner + "ERROR: Can't write JSON file folder.json: " +
                 (testsupport::TargetIsWindows() ? "Permission denied" : "Is a directory") + "\n",
             r.out);
-  EXPECT_FALSE(Exists(dir_ / "folder.json.brax-part"));
-  // The temporary name is never taken from a file that is there.
-  WriteFile(dir_ / "old.json.brax-part", "someone's\n");
-  r = Run({"--json", "old.json", "a.wrl", "b.wrl", "r.rep"});
-  EXPECT_EQ(1, r.status);
-  EXPECT_EQ(kBanner + "ERROR: Can't write JSON file old.json: a file old.json.brax-part is in the way\n",
-            r.out);
-  EXPECT_EQ("someone's\n", ReadFile(dir_ / "old.json.brax-part"));
+  // Nothing else is left in the folder.
+  std::vector<std::string> names;
+  if (DIR* d = opendir(dir_.path().c_str())) {
+    while (const dirent* e = readdir(d))
+      if (e->d_name[0] != '.') names.push_back(e->d_name);
+    closedir(d);
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(std::vector<std::string>({"a.wrl", "b.wrl", "folder.json", "old.json", "r.rep"}), names);
   EXPECT_EQ("earlier\n", ReadFile(dir_ / "old.json"));
-  std::remove((dir_ / "old.json.brax-part").c_str());
   // A complete run replaces it.
   r = Run({"--json", "old.json", "a.wrl", "b.wrl", "r.rep"});
   EXPECT_EQ(0, r.status);

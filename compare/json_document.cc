@@ -1,13 +1,8 @@
 #include "json_document.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-
 #include <nlohmann/json.hpp>
 
-#include "file_system.h"
-#include "replace_file.h"
+#include "text_io.h"
 
 namespace brax {
 
@@ -174,29 +169,12 @@ std::string BuildJsonDocument(const JsonInputs& inputs, const ComparedLists& lis
 }
 
 bool WriteJsonFile(const std::string& name, const std::string& text, std::string* err) {
-  const std::string temp = name + ".brax-part";
-  FileIdentity in_the_way;
-  if (IdentifyFile(temp, &in_the_way)) {
-    *err = "a file " + temp + " is in the way";
+  BlockWriter out;
+  if (!out.Open(name) || (out.Put(text), !out.Commit())) {
+    *err = out.error();
     return false;
   }
-  errno = 0;
-  std::FILE* file = std::fopen(temp.c_str(), "wb");
-  if (file == nullptr) {
-    *err = std::strerror(errno != 0 ? errno : EIO);
-    return false;
-  }
-  errno = 0;
-  bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  if (!ok) *err = std::strerror(errno != 0 ? errno : EIO);
-  errno = 0;
-  if (std::fclose(file) != 0 && ok) {
-    ok = false;
-    *err = std::strerror(errno != 0 ? errno : EIO);
-  }
-  if (ok && ReplaceFileWith(temp, name, err)) return true;
-  std::remove(temp.c_str());
-  return false;
+  return true;
 }
 
 }  // namespace brax

@@ -24,12 +24,14 @@ struct JsonInputs {
 std::string JsonText(const std::string& text);
 
 /// The document, indented by two spaces, with a line feed at its end.
+/// Written to a file, each line feed becomes CR LF, as in every text file
+/// that the tool writes.
 std::string BuildJsonDocument(const JsonInputs& inputs, const ComparedLists& lists,
                               const Pairing& pairing);
 
-/// Writes `text` to `name` whole or not at all: it goes to a temporary file
-/// beside it, which then replaces `name`. On failure returns false with the
-/// reason; an earlier file of the name is left as it was.
+/// Writes `text` to `name` whole or not at all, as the report is written: into
+/// a new file beside it, which then replaces `name`. On failure returns false
+/// with the reason; an earlier file of the name is left as it was.
 bool WriteJsonFile(const std::string& name, const std::string& text, std::string* err);
 
 }  // namespace brax

@@ -230,9 +230,9 @@ bool WritePair(ReportWriter* report, const ComparedLists& lists, const Pairing& 
   if (line_state != 0) report->Put("\n");
   if (!RenameShown(lists, pairing, a)) return line_state != 0;
   report->Put("\nRename net : ");
-  report->PutField(name);
+  report->PutField<kNameChars>(name);
   report->Put(" to ");
-  report->PutField(lists.shown2->Name(static_cast<int>(pairing.partner[a])));
+  report->PutField<kNameChars>(lists.shown2->Name(static_cast<int>(pairing.partner[a])));
   report->Put("\n");
   return true;
 }
@@ -247,13 +247,13 @@ void WriteSwaps(ReportWriter* report, const ComparedLists& lists, const Pairing&
     report->Put(part);
     if (part.size() < kNameChars) report->PutSpaces(kNameChars - part.size());
     report->Put("   ");
-    report->PutField(shown.Node(s.net1, s.node1));
+    report->PutField<kNodeChars>(shown.Node(s.net1, s.node1));
     report->Put(" on ");
-    report->PutField(shown.Name(s.net1));
+    report->PutField<kNameChars>(shown.Name(s.net1));
     report->Put("   ");
-    report->PutField(shown.Node(s.net2, s.node2));
+    report->PutField<kNodeChars>(shown.Node(s.net2, s.node2));
     report->Put(" on ");
-    report->PutField(shown.Name(s.net2));
+    report->PutField<kNameChars>(shown.Name(s.net2));
   }
 }
 
@@ -320,7 +320,7 @@ bool RenameShown(const ComparedLists& lists, const Pairing& pairing, int a) {
 
 void PrintNodeDifference(ReportWriter* report, int* line_state, char sign,
                          const unsigned char* node, const unsigned char* file1_name) {
-  if (*line_state == 0) report->PutField(file1_name);
+  if (*line_state == 0) report->PutField<kNameChars>(file1_name);
   if (*line_state == 3) {
     *line_state = 0;
     report->Put("\n");
@@ -329,14 +329,14 @@ void PrintNodeDifference(ReportWriter* report, int* line_state, char sign,
   ++*line_state;
   const char entry[4] = {' ', ' ', sign, ' '};
   report->Put(entry, sizeof entry);
-  report->PutField(node);
+  report->PutField<kNodeChars>(node);
 }
 
 void ListUnmatchedNets(ReportWriter* report, const NetTable& shown, const NetTable& keys) {
   for (int k = 0; k < shown.count; ++k) {
     if (keys.matched[k]) continue;
     report->Put("\n");
-    report->PutField(shown.Name(k));
+    report->PutField<kNameChars>(shown.Name(k));
     const int nodes = shown.NodeCount(k);
     for (int i = 0; i < nodes; ++i) {
       if (i > 0 && i % 3 == 0) {
@@ -344,7 +344,7 @@ void ListUnmatchedNets(ReportWriter* report, const NetTable& shown, const NetTab
         report->PutSpaces(kNameChars);
       }
       report->Put("   ");
-      report->PutField(shown.Node(k, i));
+      report->PutField<kNodeChars>(shown.Node(k, i));
     }
   }
 }

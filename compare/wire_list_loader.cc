@@ -46,7 +46,7 @@ void SortNetNodes(int count, unsigned char* first, SortScratch* scratch) {
 }
 
 int LoadWireList(ByteSource* source, const std::string& name, NetTable* table,
-                 SortScratch* scratch, std::string* err) {
+                 SortScratch* scratch, std::string* err, LoadWarnings* warnings) {
   WireLineReader reader(source);
   WireLine line;
   unsigned char* arena = table->arena.data();
@@ -55,6 +55,7 @@ int LoadWireList(ByteSource* source, const std::string& name, NetTable* table,
   bool have_net = false;
   std::size_t net_nodes = 0;  // first node position of the current net
   int node_count = 0;
+  long line_number = 0;
 
   auto finish_net = [&]() {
     if (have_net) SortNetNodes(node_count, arena + net_nodes, scratch);
@@ -67,9 +68,14 @@ int LoadWireList(ByteSource* source, const std::string& name, NetTable* table,
       *err = "Can't read file " + name + ": " + source->ErrorText();
       return -1;
     }
+    ++line_number;
     if (line.length == 0 || line.text[0] == '%') continue;
 
     bool header = CharAt(line, kNameStart) != ' ';
+    // A name wider than its field leaves no blank before the node column.
+    if (header && warnings != nullptr && line.length > kFirstNodeStart - 1 &&
+        line.text[kFirstNodeStart - 2] != ' ' && line.text[kFirstNodeStart - 1] != ' ')
+      warnings->NameIntoNodeColumn(line_number);
     // Nodes ahead of the first header line form a net with a blank name, so
     // that they stay in view in the report instead of being dropped.
     bool orphan = !header && !have_net;
