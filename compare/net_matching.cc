@@ -44,6 +44,10 @@ std::string Trimmed(const unsigned char* field, int width) {
   return std::string(reinterpret_cast<const char*>(field), static_cast<std::size_t>(n));
 }
 
+/// How many nets ahead the passes ask for the memory that a lookup reads:
+/// the slot first, the group half as far ahead, once the slot has come.
+constexpr int kAhead = 16;
+
 void Pair(const ComparedLists& lists, Pairing* pairing, int a, int b, PairedBy by) {
   lists.keys1->matched[a] = 1;
   lists.keys2->matched[b] = 1;
@@ -69,12 +73,17 @@ void MatchByName(const ComparedLists& lists, MatchIndexes* indexes, Pairing* pai
   const int n2 = file2->count;
   groups.Reset(static_cast<std::size_t>(n2));
   // Machine-made names are never paired by name.
-  for (int k = 0; k < n2; ++k)
+  for (int k = 0; k < n2; ++k) {
+    if (k + kAhead < n2) groups.PrefetchSlot(file2->Name(k + kAhead));
     if (!pairing->anonymous2[k]) groups.Add(file2->Name(k), static_cast<std::uint32_t>(k));
+  }
   const unsigned char* matched2 = file2->matched.data();
   auto taken = [matched2](std::uint32_t net) { return matched2[net] != 0; };
 
-  for (int a = 0; a < file1->count; ++a) {
+  const int n1 = file1->count;
+  for (int a = 0; a < n1; ++a) {
+    if (a + kAhead < n1) groups.PrefetchSlot(file1->Name(a + kAhead));
+    if (a + kAhead / 2 < n1) groups.PrefetchGroup(file1->Name(a + kAhead / 2));
     if (pairing->anonymous1[a]) continue;
     const std::uint32_t group = groups.Find(file1->Name(a));
     if (group == groups.kNone) continue;
@@ -114,21 +123,35 @@ void MatchByNode(const ComparedLists& lists, MatchIndexes* indexes, Pairing* pai
   NetTable* file2 = lists.keys2;
   FieldGroups<kNodeChars>& groups = indexes->by_node;
   std::uint32_t* net_of = indexes->net_of_entry.data();
-  // The arena's size in node fields bounds the number of entries.
-  groups.Reset(file2->starts[file2->count] / kNodeField);
+  std::uint32_t* node_of = indexes->node_of_entry.data();
+  const unsigned char* arena2 = file2->arena.data();
   std::uint32_t total = 0;
   for (int k = 0; k < file2->count; ++k) {
     if (file2->matched[k]) continue;  // matched nets are never partners again
     const int nodes = file2->NodeCount(k);
     for (int i = 0; i < nodes; ++i) {
       net_of[total] = static_cast<std::uint32_t>(k);
-      groups.Add(file2->Node(k, i), total++);
+      node_of[total++] = static_cast<std::uint32_t>(file2->Node(k, i) - arena2);
     }
+  }
+  groups.Reset(total);
+  for (std::uint32_t e = 0; e < total; ++e) {
+    if (e + kAhead < total) groups.PrefetchSlot(arena2 + node_of[e + kAhead]);
+    groups.Add(arena2 + node_of[e], e);
   }
   const unsigned char* matched2 = file2->matched.data();
   auto taken = [matched2, net_of](std::uint32_t entry) { return matched2[net_of[entry]] != 0; };
 
-  for (int a = 0; a < file1->count; ++a) {
+  const int n1 = file1->count;
+  for (int a = 0; a < n1; ++a) {
+    if (a + kAhead < n1 && !file1->matched[a + kAhead]) {
+      const unsigned char* key = KeyNode(*file1, a + kAhead);
+      if (key != nullptr) groups.PrefetchSlot(key);
+    }
+    if (a + kAhead / 2 < n1 && !file1->matched[a + kAhead / 2]) {
+      const unsigned char* key = KeyNode(*file1, a + kAhead / 2);
+      if (key != nullptr) groups.PrefetchGroup(key);
+    }
     if (file1->matched[a]) continue;
     const unsigned char* key = KeyNode(*file1, a);
     if (key == nullptr) continue;
@@ -227,13 +250,13 @@ bool WritePair(ReportWriter* report, const ComparedLists& lists, const Pairing& 
   ForEachDifference(lists, pairing, a, [&](char sign, const unsigned char* node) {
     PrintNodeDifference(report, &line_state, sign, node, name);
   });
-  if (line_state != 0) report->Put("\n");
+  if (line_state != 0) report->PutLineEnd();
   if (!RenameShown(lists, pairing, a)) return line_state != 0;
-  report->Put("\nRename net : ");
+  report->PutRun("\r\nRename net : ", 15);
   report->PutField<kNameChars>(name);
-  report->Put(" to ");
+  report->PutRun(" to ", 4);
   report->PutField<kNameChars>(lists.shown2->Name(static_cast<int>(pairing.partner[a])));
-  report->Put("\n");
+  report->PutLineEnd();
   return true;
 }
 
@@ -323,7 +346,7 @@ void PrintNodeDifference(ReportWriter* report, int* line_state, char sign,
   if (*line_state == 0) report->PutField<kNameChars>(file1_name);
   if (*line_state == 3) {
     *line_state = 0;
-    report->Put("\n");
+    report->PutLineEnd();
     report->PutSpaces(kNameChars);
   }
   ++*line_state;
@@ -335,15 +358,15 @@ void PrintNodeDifference(ReportWriter* report, int* line_state, char sign,
 void ListUnmatchedNets(ReportWriter* report, const NetTable& shown, const NetTable& keys) {
   for (int k = 0; k < shown.count; ++k) {
     if (keys.matched[k]) continue;
-    report->Put("\n");
+    report->PutLineEnd();
     report->PutField<kNameChars>(shown.Name(k));
     const int nodes = shown.NodeCount(k);
     for (int i = 0; i < nodes; ++i) {
       if (i > 0 && i % 3 == 0) {
-        report->Put("\n");
+        report->PutLineEnd();
         report->PutSpaces(kNameChars);
       }
-      report->Put("   ");
+      report->PutRun("   ", 3);
       report->PutField<kNodeChars>(shown.Node(k, i));
     }
   }

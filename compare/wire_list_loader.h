@@ -16,7 +16,11 @@ using NodeKey = std::array<unsigned char, kNodeChars>;
 /// Working room for sorting the nodes of the largest net an arena can hold.
 struct SortScratch {
   FixedBuffer<NodeKey> keys;
-  void Allocate() { keys.Allocate(kMaxNodes); }
+  FixedBuffer<NodeKey> spare;  ///< the other half of each radix pass
+  void Allocate() {
+    keys.Allocate(kMaxNodes);
+    spare.Allocate(kMaxNodes);
+  }
 };
 
 /// Sorts the `count` node fields that start at `first` by their 12 bytes,
