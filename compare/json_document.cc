@@ -89,24 +89,38 @@ std::string BuildJsonDocument(const JsonInputs& inputs, const ComparedLists& lis
   const NetTable& shown1 = *lists.shown1;
   const NetTable& shown2 = *lists.shown2;
   const MatchOptions& options = *inputs.options;
-  Json doc;
-  doc["format"] = "brax difference";
-  doc["version"] = 1;
-  doc["file1"] = {{"name", JsonText(inputs.file1)},
-                  {"nets", shown1.count},
-                  {"single_node_nets_left_out", pairing.left_out_count1}};
-  doc["file2"] = {{"name", JsonText(inputs.file2)},
-                  {"nets", shown2.count},
-                  {"single_node_nets_left_out", pairing.left_out_count2}};
+  // The document is written member by member, and each array element by the
+  // library as one line of its own, so that no tree of a whole board is
+  // held and a line-oriented tool can take one pair at a time.
+  std::string out = "{\n";
+  auto member = [&out](const char* key, const Json& value, bool last = false) {
+    out += "  " + Json(key).dump() + ": " + value.dump() + (last ? "\n" : ",\n");
+  };
+  auto open_array = [&out](const char* key) { out += "  " + Json(key).dump() + ": ["; };
+  auto element = [&out](std::size_t* count, const Json& value) {
+    out += (*count)++ == 0 ? "\n    " : ",\n    ";
+    out += value.dump();
+  };
+  auto close_array = [&out](std::size_t count) { out += count == 0 ? "],\n" : "\n  ],\n"; };
+
+  member("format", "brax difference");
+  member("version", 1);
+  member("file1", {{"name", JsonText(inputs.file1)},
+                   {"nets", shown1.count},
+                   {"single_node_nets_left_out", pairing.left_out_count1}});
+  member("file2", {{"name", JsonText(inputs.file2)},
+                   {"nets", shown2.count},
+                   {"single_node_nets_left_out", pairing.left_out_count2}});
   Json anonymous = Json::array();
   for (const std::string& p : options.anonymous) anonymous.push_back(JsonText(p));
-  doc["options"] = {{"ignore_case", options.ignore_case},
-                    {"ignore_single", options.ignore_single},
-                    {"pin_swaps", options.pin_swaps},
-                    {"anonymous", anonymous}};
+  member("options", {{"ignore_case", options.ignore_case},
+                     {"ignore_single", options.ignore_single},
+                     {"pin_swaps", options.pin_swaps},
+                     {"anonymous", anonymous}});
 
   long renames = 0, to_delete = 0, to_add = 0, with_differences = 0;
-  Json pairs = Json::array();
+  std::size_t pairs = 0;
+  open_array("pairs");
   for (PairedBy pass : {kPairedByName, kPairedByNode}) {
     for (int a = 0; a < shown1.count; ++a) {
       if (pairing.paired_by[a] != pass) continue;
@@ -120,7 +134,7 @@ std::string BuildJsonDocument(const JsonInputs& inputs, const ComparedLists& lis
       to_delete += static_cast<long>(minus.size());
       to_add += static_cast<long>(plus.size());
       with_differences += renamed || !minus.empty() || !plus.empty();
-      pairs.push_back({{"file1", NameText(shown1, a)},
+      element(&pairs, {{"file1", NameText(shown1, a)},
                        {"file2", NameText(shown2, b)},
                        {"paired_by", pass == kPairedByName ? "name" : "node"},
                        {"renamed", renamed},
@@ -130,42 +144,51 @@ std::string BuildJsonDocument(const JsonInputs& inputs, const ComparedLists& lis
                        {"add", plus}});
     }
   }
-  doc["pairs"] = pairs;
+  close_array(pairs);
 
-  Json swaps = Json::array();
+  std::size_t swaps = 0;
+  open_array("swapped_pins");
   for (const PinSwap& s : pairing.swaps) {
     const std::string pin1 = NodeText(shown1.Node(s.net1, s.node1));
     const std::string pin2 = NodeText(shown1.Node(s.net2, s.node2));
-    swaps.push_back({{"part", PartOf(pin1)},
-                     {"pins", {pin1, pin2}},
-                     {"file1_nets", {NameText(shown1, s.net1), NameText(shown1, s.net2)}},
-                     {"file2_nets",
-                      {NameText(shown2, static_cast<int>(pairing.partner[s.net2])),
-                       NameText(shown2, static_cast<int>(pairing.partner[s.net1]))}}});
+    element(&swaps,
+            {{"part", PartOf(pin1)},
+             {"pins", {pin1, pin2}},
+             {"file1_nets", {NameText(shown1, s.net1), NameText(shown1, s.net2)}},
+             {"file2_nets",
+              {NameText(shown2, static_cast<int>(pairing.partner[s.net2])),
+               NameText(shown2, static_cast<int>(pairing.partner[s.net1]))}}});
   }
-  doc["swapped_pins"] = swaps;
+  close_array(swaps);
 
-  auto unmatched = [](const NetTable& shown, const NetTable& keys, const unsigned char* anon) {
-    Json nets = Json::array();
+  auto unmatched = [&](const char* key, const NetTable& shown, const NetTable& keys,
+                       const unsigned char* anon) {
+    std::size_t count = 0;
+    open_array(key);
     for (int k = 0; k < shown.count; ++k)
       if (!keys.matched[k])
-        nets.push_back({{"name", NameText(shown, k)},
-                        {"machine_made", anon[k] != 0},
-                        {"nodes", NodeList(shown, k)}});
-    return nets;
+        element(&count, {{"name", NameText(shown, k)},
+                         {"machine_made", anon[k] != 0},
+                         {"nodes", NodeList(shown, k)}});
+    close_array(count);
+    return count;
   };
-  doc["add"] = unmatched(shown2, *lists.keys2, pairing.anonymous2.data());
-  doc["delete"] = unmatched(shown1, *lists.keys1, pairing.anonymous1.data());
+  const std::size_t nets_to_add = unmatched("add", shown2, *lists.keys2, pairing.anonymous2.data());
+  const std::size_t nets_to_delete =
+      unmatched("delete", shown1, *lists.keys1, pairing.anonymous1.data());
 
-  doc["counts"] = {{"pairs", pairs.size()},
-                   {"pairs_with_differences", with_differences},
-                   {"renames", renames},
-                   {"nodes_to_delete", to_delete},
-                   {"nodes_to_add", to_add},
-                   {"swapped_pins", swaps.size()},
-                   {"nets_to_add", doc["add"].size()},
-                   {"nets_to_delete", doc["delete"].size()}};
-  return doc.dump(2) + "\n";
+  member("counts",
+         {{"pairs", pairs},
+          {"pairs_with_differences", with_differences},
+          {"renames", renames},
+          {"nodes_to_delete", to_delete},
+          {"nodes_to_add", to_add},
+          {"swapped_pins", swaps},
+          {"nets_to_add", nets_to_add},
+          {"nets_to_delete", nets_to_delete}},
+         true);
+  out += "}\n";
+  return out;
 }
 
 bool WriteJsonFile(const std::string& name, const std::string& text, std::string* err) {

@@ -23,7 +23,8 @@ struct JsonInputs {
 /// Latin-1 character of its value (0xE9 is U+00E9). The result is UTF-8.
 std::string JsonText(const std::string& text);
 
-/// The document, indented by two spaces, with a line feed at its end.
+/// The document: one member of the top object to a line, and each element
+/// of its arrays on a line of its own; a line feed at its end.
 /// Written to a file, each line feed becomes CR LF, as in every text file
 /// that the tool writes.
 std::string BuildJsonDocument(const JsonInputs& inputs, const ComparedLists& lists,
