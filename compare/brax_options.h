@@ -14,8 +14,6 @@ struct MatchOptions {
   bool ignore_single = false;  ///< one-node nets take no part, as far as the rule says
   bool pin_swaps = false;      ///< two-pin parts that exchanged nets get a section of their own
   std::vector<std::string> anonymous;  ///< wildcard patterns of machine-made names
-
-  bool Any() const { return ignore_case || ignore_single || pin_swaps || !anonymous.empty(); }
 };
 
 struct BraxOptions {

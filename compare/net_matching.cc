@@ -244,22 +244,6 @@ void FindPinSwaps(const ComparedLists& lists, Pairing* pairing) {
   });
 }
 
-bool WritePair(ReportWriter* report, const ComparedLists& lists, const Pairing& pairing, int a) {
-  const unsigned char* name = lists.shown1->Name(a);
-  int line_state = 0;
-  ForEachDifference(lists, pairing, a, [&](char sign, const unsigned char* node) {
-    PrintNodeDifference(report, &line_state, sign, node, name);
-  });
-  if (line_state != 0) report->PutLineEnd();
-  if (!RenameShown(lists, pairing, a)) return line_state != 0;
-  report->PutRun("\r\nRename net : ", 15);
-  report->PutField<kNameChars>(name);
-  report->PutRun(" to ", 4);
-  report->PutField<kNameChars>(lists.shown2->Name(static_cast<int>(pairing.partner[a])));
-  report->PutLineEnd();
-  return true;
-}
-
 void WriteSwaps(ReportWriter* report, const ComparedLists& lists, const Pairing& pairing) {
   report->Put("\nSwapped pins: ------------------------------------\n");
   const NetTable& shown = *lists.shown1;
@@ -355,6 +339,22 @@ void PrintNodeDifference(ReportWriter* report, int* line_state, char sign,
   report->PutField<kNodeChars>(node);
 }
 
+bool CompareNets(ReportWriter* report, const ComparedLists& lists, const Pairing& pairing, int a) {
+  const unsigned char* name = lists.shown1->Name(a);
+  int line_state = 0;
+  ForEachDifference(lists, pairing, a, [&](char sign, const unsigned char* node) {
+    PrintNodeDifference(report, &line_state, sign, node, name);
+  });
+  if (line_state != 0) report->PutLineEnd();
+  if (!RenameShown(lists, pairing, a)) return line_state != 0;
+  report->PutRun("\r\nRename net : ", 15);
+  report->PutField<kNameChars>(name);
+  report->PutRun(" to ", 4);
+  report->PutField<kNameChars>(lists.shown2->Name(static_cast<int>(pairing.partner[a])));
+  report->PutLineEnd();
+  return true;
+}
+
 void ListUnmatchedNets(ReportWriter* report, const NetTable& shown, const NetTable& keys) {
   for (int k = 0; k < shown.count; ++k) {
     if (keys.matched[k]) continue;
@@ -376,7 +376,7 @@ bool WriteDifferences(ReportWriter* report, const ComparedLists& lists, const Pa
   bool wrote = false;
   for (PairedBy pass : {kPairedByName, kPairedByNode})
     for (int a = 0; a < lists.keys1->count; ++a)
-      if (pairing.paired_by[a] == pass && WritePair(report, lists, pairing, a)) wrote = true;
+      if (pairing.paired_by[a] == pass && CompareNets(report, lists, pairing, a)) wrote = true;
   if (!pairing.swaps.empty()) {
     WriteSwaps(report, lists, pairing);
     wrote = true;

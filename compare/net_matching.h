@@ -99,6 +99,11 @@ void ForEachDifference(const ComparedLists& lists, const Pairing& pairing, int a
 /// machine-made.
 bool RenameShown(const ComparedLists& lists, const Pairing& pairing, int a);
 
+/// Writes the difference lines of File1 net `a` and its partner and their
+/// rename line, if shown; the pass marked both matched when it paired them.
+/// Returns true when it wrote anything.
+bool CompareNets(ReportWriter* report, const ComparedLists& lists, const Pairing& pairing, int a);
+
 /// One difference entry of a pair, wrapping after every third.
 void PrintNodeDifference(ReportWriter* report, int* line_state, char sign,
                          const unsigned char* node, const unsigned char* file1_name);
