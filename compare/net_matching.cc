@@ -44,8 +44,7 @@ std::string Trimmed(const unsigned char* field, int width) {
   return std::string(reinterpret_cast<const char*>(field), static_cast<std::size_t>(n));
 }
 
-/// How many nets ahead the passes ask for the memory that a lookup reads:
-/// the slot first, the group half as far ahead, once the slot has come.
+/// How many nets ahead the passes ask for the slot that a lookup reads.
 constexpr int kAhead = 16;
 
 void Pair(const ComparedLists& lists, Pairing* pairing, int a, int b, PairedBy by) {
@@ -83,7 +82,6 @@ void MatchByName(const ComparedLists& lists, MatchIndexes* indexes, Pairing* pai
   const int n1 = file1->count;
   for (int a = 0; a < n1; ++a) {
     if (a + kAhead < n1) groups.PrefetchSlot(file1->Name(a + kAhead));
-    if (a + kAhead / 2 < n1) groups.PrefetchGroup(file1->Name(a + kAhead / 2));
     if (pairing->anonymous1[a]) continue;
     const std::uint32_t group = groups.Find(file1->Name(a));
     if (group == groups.kNone) continue;
@@ -147,10 +145,6 @@ void MatchByNode(const ComparedLists& lists, MatchIndexes* indexes, Pairing* pai
     if (a + kAhead < n1 && !file1->matched[a + kAhead]) {
       const unsigned char* key = KeyNode(*file1, a + kAhead);
       if (key != nullptr) groups.PrefetchSlot(key);
-    }
-    if (a + kAhead / 2 < n1 && !file1->matched[a + kAhead / 2]) {
-      const unsigned char* key = KeyNode(*file1, a + kAhead / 2);
-      if (key != nullptr) groups.PrefetchGroup(key);
     }
     if (file1->matched[a]) continue;
     const unsigned char* key = KeyNode(*file1, a);
