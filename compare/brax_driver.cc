@@ -7,11 +7,14 @@
 #include <ctime>
 #include <new>
 #include <string>
+#include <vector>
 
-#include "file_system.h"
+#include "brax_options.h"
+#include "json_document.h"
 #include "net_matching.h"
 #include "net_table.h"
 #include "report_writer.h"
+#include "text_io.h"
 #include "time_stamp.h"
 #include "wire_line_reader.h"
 #include "wire_list_loader.h"
@@ -33,30 +36,54 @@ struct CompareStorage {
   NetTable file2;
   SortScratch scratch;
   MatchIndexes indexes;
+  Pairing pairing;
+  NetTable folded1;  ///< taken for --ignore-case only
+  NetTable folded2;
 };
+
+/// The status of every failure: 1, or 2 under --exit-code.
+int g_failure_status = 1;
 
 [[noreturn]] void FatalError(const std::string& message) {
   std::printf("ERROR: %s\n", message.c_str());
-  std::exit(1);
+  std::exit(g_failure_status);
 }
+
+/// Prints the warnings of a load on the error stream, with the file's name.
+class WarningPrinter : public LoadWarnings {
+ public:
+  explicit WarningPrinter(const char* name) : name_(name) {}
+  void NameIntoNodeColumn(long line) override {
+    std::fflush(stdout);
+    std::fprintf(stderr,
+                 "Warning: %s:%ld: the net name runs into the node column; the nodes of this "
+                 "line may be misread\n",
+                 name_, line);
+  }
+
+ private:
+  const char* name_;
+};
 
 /// Opens and loads one wire list; a file that cannot be opened ends the run.
 void LoadInput(const char* name, NetTable* table, SortScratch* scratch,
                FileIdentity* identity) {
-  std::FILE* file = OpenInputFile(name, identity);
+  std::string open_error;
+  std::FILE* file = OpenInputFile(name, identity, &open_error);
   if (file == nullptr) {
     std::printf("Can't find file %s\n", name);
-    std::exit(1);
+    std::exit(g_failure_status);
   }
   FileByteSource source(file);
   std::string err;
-  int count = LoadWireList(&source, name, table, scratch, &err);
+  WarningPrinter warnings(name);
+  int count = LoadWireList(&source, name, table, scratch, &err, &warnings);
   std::fclose(file);
   if (count < 0) FatalError(err);
 }
 
 void WriteHeader(ReportWriter* report, const char* file1, int count1, const char* file2,
-                 int count2) {
+                 int count2, const MatchOptions& options, const Pairing& pairing) {
   report->Put("Wire list compare:\n     File1 = ");
   report->Put(file1);
   report->Put("  (");
@@ -65,19 +92,42 @@ void WriteHeader(ReportWriter* report, const char* file1, int count1, const char
   report->Put(file2);
   report->Put("  (");
   report->PutInt(count2);
-  report->Put(" nets)\n"
-              "\nInstructions follow to convert File1 to File2\n"
+  report->Put(" nets)\n");
+  // What the options changed; without them the header is as it always was.
+  if (options.ignore_case) report->Put("     Letter case ignored in names and nodes\n");
+  if (options.ignore_single) {
+    report->Put("     Nets of one node left out: ");
+    report->PutInt(pairing.left_out_count1);
+    report->Put(" of File1, ");
+    report->PutInt(pairing.left_out_count2);
+    report->Put(" of File2\n");
+  }
+  if (!options.anonymous.empty()) {
+    report->Put("     Machine-made names:");
+    for (const std::string& pattern : options.anonymous) report->Put(" " + pattern);
+    report->Put("\n");
+  }
+  report->Put("\nInstructions follow to convert File1 to File2\n"
               " (+ means to add the node, - means delete it)\n"
               "----------------------------------------------\n\n");
 }
-
-std::string ErrnoText() { return std::strerror(errno != 0 ? errno : EIO); }
 
 }  // namespace
 
 int RunBrax(int argc, char** argv) {
   const std::time_t start_time = std::time(nullptr);
-  std::fputs(kBanner, stdout);
+  const BraxCommandLine line = ParseBraxCommandLine(argc, argv);
+  const BraxOptions& options = line.options;
+  if (options.exit_code) g_failure_status = 2;
+  if (line.error.empty() && options.help) {
+    std::fputs(kBraxHelp, stdout);
+    return 0;
+  }
+  if (line.error.empty() && options.version) {
+    std::printf("brax %s\n", CORVANE_VERSION);
+    return 0;
+  }
+  if (!options.quiet) std::fputs(kBanner, stdout);
 
   // Held for the whole process and never released before it ends.
   static CompareStorage* storage = nullptr;
@@ -87,55 +137,83 @@ int RunBrax(int argc, char** argv) {
     storage->file2.Allocate();
     storage->scratch.Allocate();
     storage->indexes.Allocate();
+    storage->pairing.Allocate();
+    if (options.match.ignore_case) {
+      storage->folded1.Allocate();
+      storage->folded2.Allocate();
+    }
   } catch (const std::bad_alloc&) {
     FatalError("malloc failed");
   }
-  if (argc < 3) FatalError(kUsage);
+  if (!line.error.empty()) {
+    std::printf("ERROR: %s\n%s\n", line.error.c_str(), kOptionsUsage);
+    std::exit(g_failure_status);
+  }
+  const std::vector<std::string>& files = line.files;
+  if (files.size() < 2) FatalError(kUsage);
 
-  const char* file1_name = argv[1];
-  const char* file2_name = argv[2];
+  const char* file1_name = files[0].c_str();
+  const char* file2_name = files[1].c_str();
   FileIdentity file1_id, file2_id;
   LoadInput(file1_name, &storage->file1, &storage->scratch, &file1_id);
   LoadInput(file2_name, &storage->file2, &storage->scratch, &file2_id);
 
   // The name is held whole, however long: nothing is cut or overrun.
-  std::string report_name = argc == 4 ? argv[3] : kDefaultReport;
+  std::string report_name = files.size() == 3 ? files[2] : kDefaultReport;
 
   FileIdentity report_id;
-  const bool report_existed = IdentifyFile(report_name, &report_id);
+  IdentifyFile(report_name, &report_id);
   if (report_id.SameFileAs(file1_id) || report_id.SameFileAs(file2_id)) {
     FatalError("Report file " + report_name + " would overwrite input file " +
                (report_id.SameFileAs(file1_id) ? file1_name : file2_name));
   }
-
-  errno = 0;
-  std::FILE* report_file = std::fopen(report_name.c_str(), "wb");
-  if (report_file == nullptr)
-    FatalError("Can't create report file " + report_name + ": " + ErrnoText());
-  // The writer buffers; the stream passes each block straight on.
-  std::setvbuf(report_file, nullptr, _IONBF, 0);
-
-  std::string failure;
-  {
-    ReportWriter report(report_file);
-    WriteHeader(&report, file1_name, storage->file1.count, file2_name,
-                storage->file2.count);
-    WriteReportBody(&report, &storage->file1, &storage->file2, &storage->indexes);
-    report.Put("\n\nEnd of compare : ");
-    report.Put(FormatTimeStamp(*std::localtime(&start_time)));
-    report.Put("\n");
-    if (!report.Flush()) failure = report.error();
-  }
-  errno = 0;
-  if (std::fclose(report_file) != 0 && failure.empty()) failure = ErrnoText();
-  if (!failure.empty()) {
-    // An incomplete report must not pass for a result; one this run created goes.
-    if (!report_existed) std::remove(report_name.c_str());
-    FatalError("Can't write report file " + report_name + ": " + failure);
+  const std::string& json_name = options.json_file;
+  if (!json_name.empty()) {
+    FileIdentity json_id;
+    IdentifyFile(json_name, &json_id);
+    if (json_id.SameFileAs(file1_id) || json_id.SameFileAs(file2_id))
+      FatalError("JSON file " + json_name + " would overwrite input file " +
+                 (json_id.SameFileAs(file1_id) ? file1_name : file2_name));
+    if (json_name == report_name || json_id.SameFileAs(report_id))
+      FatalError("JSON file " + json_name + " would overwrite report file " + report_name);
   }
 
-  std::printf(" Done ..  Output : %s \n", report_name.c_str());
-  return 0;
+  ComparedLists lists{&storage->file1, &storage->file2, &storage->file1, &storage->file2};
+  if (options.match.ignore_case) {
+    FoldLetterCase(&storage->file1, &storage->folded1);
+    FoldLetterCase(&storage->file2, &storage->folded2);
+    lists.keys1 = &storage->folded1;
+    lists.keys2 = &storage->folded2;
+  }
+  PairNets(lists, options.match, &storage->indexes, &storage->pairing);
+
+  // The report is written beside its name and replaces an earlier one only
+  // once it is complete: a run that fails or is killed leaves that whole.
+  ReportWriter report;
+  if (!report.Open(report_name))
+    FatalError("Can't create report file " + report_name + ": " + report.error());
+  WriteHeader(&report, file1_name, storage->file1.count, file2_name, storage->file2.count,
+              options.match, storage->pairing);
+  const bool differ = WriteDifferences(&report, lists, storage->pairing);
+  report.Put("\n\nEnd of compare : ");
+  report.Put(FormatTimeStamp(*std::localtime(&start_time)));
+  report.Put("\n");
+  if (!report.Commit()) FatalError("Can't write report file " + report_name + ": " + report.error());
+
+  if (!json_name.empty()) {
+    FileIdentity json_id, written_id;
+    IdentifyFile(json_name, &json_id);
+    IdentifyFile(report_name, &written_id);
+    if (json_id.SameFileAs(written_id))
+      FatalError("JSON file " + json_name + " would overwrite report file " + report_name);
+    const JsonInputs inputs{file1_name, file2_name, &options.match};
+    std::string error;
+    if (!WriteJsonFile(json_name, BuildJsonDocument(inputs, lists, storage->pairing), &error))
+      FatalError("Can't write JSON file " + json_name + ": " + error);
+  }
+
+  if (!options.quiet) std::printf(" Done ..  Output : %s \n", report_name.c_str());
+  return options.exit_code && differ ? 1 : 0;
 }
 
 }  // namespace brax

@@ -1,9 +1,15 @@
 // libFuzzer target: one input split into File1 and File2 (at the first byte
-// 0xFF, or in the middle), both loaded, paired and reported as brax does.
+// 0xFF, or in the middle), both loaded, paired and reported as brax does;
+// then paired again with the options that the input's first byte picks and
+// written as the JSON document, which must read back as valid JSON.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
+#include "json_document.h"
 #include "net_matching.h"
 #include "net_table.h"
 #include "report_writer.h"
@@ -12,14 +18,15 @@
 namespace {
 
 struct Storage {
-  brax::NetTable file1, file2;
+  brax::NetTable file1, file2, folded1, folded2;
   brax::SortScratch scratch;
   brax::MatchIndexes indexes;
+  brax::Pairing pairing;
   Storage() {
-    file1.Allocate();
-    file2.Allocate();
+    for (brax::NetTable* t : {&file1, &file2, &folded1, &folded2}) t->Allocate();
     scratch.Allocate();
     indexes.Allocate();
+    pairing.Allocate();
   }
 };
 
@@ -33,13 +40,42 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string text1 = input.substr(0, cut);
   const std::string text2 = cut < size ? input.substr(cut + 1) : std::string();
   std::string err;
-  brax::TextByteSource source1(text1), source2(text2);
-  if (brax::LoadWireList(&source1, "a", &storage->file1, &storage->scratch, &err) < 0) return 0;
-  if (brax::LoadWireList(&source2, "b", &storage->file2, &storage->scratch, &err) < 0) return 0;
+  auto load = [&]() {
+    brax::TextByteSource source1(text1), source2(text2);
+    return brax::LoadWireList(&source1, "a", &storage->file1, &storage->scratch, &err) >= 0 &&
+           brax::LoadWireList(&source2, "b", &storage->file2, &storage->scratch, &err) >= 0;
+  };
+  if (!load()) return 0;
   std::string report;
   {
     brax::ReportWriter writer(&report);
     brax::WriteReportBody(&writer, &storage->file1, &storage->file2, &storage->indexes);
   }
+
+  // The same lists again (the plain pass marked them), with options.
+  if (!load()) return 0;
+  const unsigned flags = size > 0 ? data[0] : 0;
+  brax::MatchOptions options;
+  options.ignore_case = flags & 1;
+  options.ignore_single = flags & 2;
+  options.pin_swaps = flags & 4;
+  if (flags & 8) options.anonymous = {"N*", "?[0-9]*", "[!A-Z]*"};
+  brax::ComparedLists lists{&storage->file1, &storage->file2, &storage->file1, &storage->file2};
+  if (options.ignore_case) {
+    brax::FoldLetterCase(&storage->file1, &storage->folded1);
+    brax::FoldLetterCase(&storage->file2, &storage->folded2);
+    lists.keys1 = &storage->folded1;
+    lists.keys2 = &storage->folded2;
+  }
+  brax::PairNets(lists, options, &storage->indexes, &storage->pairing);
+  report.clear();
+  {
+    brax::ReportWriter writer(&report);
+    brax::WriteDifferences(&writer, lists, storage->pairing);
+  }
+  const brax::JsonInputs inputs{text1.substr(0, 40), "b", &options};
+  const std::string json = brax::BuildJsonDocument(inputs, lists, storage->pairing);
+  // Throws, and so ends the run as a crash, unless the document is valid.
+  if (nlohmann::json::parse(json).is_discarded()) std::abort();
   return 0;
 }

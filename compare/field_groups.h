@@ -1,0 +1,139 @@
+// A hash table that groups items by a fixed-width key field: each distinct
+// key heads a chain of the items added with it, in the order they were
+// added. The pairing passes add File2's nets (or node entries) in file order,
+// so the first item of a chain not yet taken is the partner a plain scan of
+// File2 would find.
+#ifndef BRAX_FIELD_GROUPS_H_
+#define BRAX_FIELD_GROUPS_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "fixed_compare.h"
+#include "net_table.h"
+
+namespace brax {
+
+/// A 32-bit hash of a `width`-byte field (width 8 or more), read as
+/// overlapping 8-byte words that stay inside the field.
+template <int width>
+inline std::uint32_t HashField(const unsigned char* field) {
+  static_assert(width >= 8, "fields of at least 8 bytes");
+  std::uint64_t h = 0x9e3779b97f4a7c15ULL;
+  for (int at = 0;; at += 8) {
+    if (at > width - 8) at = width - 8;
+    std::uint64_t w;
+    std::memcpy(&w, field + at, 8);
+    h = (h ^ w) * 0xff51afd7ed558ccdULL;
+    h ^= h >> 29;
+    if (at == width - 8) break;
+  }
+  h *= 0xc4ceb9fe1a85ec53ULL;
+  return static_cast<std::uint32_t>(h >> 32);
+}
+
+template <int width>
+class FieldGroups {
+ public:
+  static constexpr std::uint32_t kNone = 0xffffffffu;
+
+  /// Takes storage for up to `max_items` items (and as many keys), once.
+  void Allocate(std::size_t max_items) {
+    max_slots_ = SlotsFor(max_items);
+    slots_.Allocate(max_slots_);
+    next_.Allocate(max_items);
+  }
+
+  /// Empties the table for up to `items` additions; only the slots that
+  /// this many need are cleared.
+  void Reset(std::size_t items) {
+    size_ = SlotsFor(items);
+    if (size_ > max_slots_) size_ = max_slots_;
+    std::memset(static_cast<void*>(slots_.data()), 0, size_ * sizeof(Slot));
+  }
+
+  /// Adds `item` (below the item count given to Allocate) under `key`.
+  void Add(const unsigned char* key, std::uint32_t item) {
+    const std::uint32_t tag = Tag(HashField<width>(key));
+    Slot* slot = Probe(key, tag);
+    next_[item] = kNone;
+    if (slot->tag == 0) {
+      slot->tag = tag;
+      std::memcpy(slot->key, key, width);
+      slot->first = item;
+      slot->last = item;
+      return;
+    }
+    if (slot->first == kNone) {
+      slot->first = item;
+    } else {
+      next_[slot->last] = item;
+    }
+    slot->last = item;
+  }
+
+  /// The group of `key`, or kNone when no item has that key.
+  std::uint32_t Find(const unsigned char* key) {
+    const Slot* slot = Probe(key, Tag(HashField<width>(key)));
+    return slot->tag == 0 ? kNone : static_cast<std::uint32_t>(slot - slots_.data());
+  }
+
+  /// Asks the memory for the slot where `key` would be looked up: a lookup
+  /// some steps later then finds it at hand.
+  void PrefetchSlot(const unsigned char* key) const {
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(&slots_[Home(HashField<width>(key))]);
+#else
+    (void)key;
+#endif
+  }
+
+  /// The first item of group `g` for which `taken(item)` is false, or kNone.
+  /// Items found taken are dropped from the head of the chain for good, so
+  /// each item is passed over at most once: callers only ever take items.
+  template <typename Taken>
+  std::uint32_t FirstFree(std::uint32_t g, Taken taken) {
+    std::uint32_t item = slots_[g].first;
+    while (item != kNone && taken(item)) item = next_[item];
+    slots_[g].first = item;
+    return item;
+  }
+
+ private:
+  /// One key with the head and the tail of its chain, all in one place, so
+  /// that a lookup reads one spot of memory.
+  struct Slot {
+    std::uint32_t tag;  ///< from the key's hash, never 0; 0 marks an empty slot
+    std::uint32_t first;
+    std::uint32_t last;
+    unsigned char key[width];
+  };
+
+  /// Room for `items` keys with a third of the slots left empty.
+  static std::size_t SlotsFor(std::size_t items) { return items + items / 2 + 16; }
+  static std::uint32_t Tag(std::uint32_t h) { return h | 1u; }
+  std::size_t Home(std::uint32_t h) const {
+    return static_cast<std::size_t>((static_cast<std::uint64_t>(h) * size_) >> 32);
+  }
+
+  /// The slot of `key`: its own, or the empty one where it would go.
+  Slot* Probe(const unsigned char* key, std::uint32_t tag) {
+    std::size_t at = Home(tag);
+    for (;;) {
+      Slot* slot = &slots_[at];
+      if (slot->tag == 0) return slot;
+      if (slot->tag == tag && CompareFixed<width>(slot->key, key) == 0) return slot;
+      if (++at == size_) at = 0;
+    }
+  }
+
+  FixedBuffer<Slot> slots_;
+  FixedBuffer<std::uint32_t> next_;  ///< the item added after this one with its key
+  std::size_t max_slots_ = 0;
+  std::size_t size_ = 0;
+};
+
+}  // namespace brax
+
+#endif  // BRAX_FIELD_GROUPS_H_
