@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -15,10 +14,12 @@
 
 #include "cli_harness.h"
 #include "json_body_check.h"
+#include "test_text.h"
 
 namespace {
 
 using testsupport::Exists;
+using testsupport::MaskStamp;
 using testsupport::ReadFile;
 using testsupport::RunResult;
 using testsupport::TempDir;
@@ -46,12 +47,6 @@ const std::string kHelp =
 std::string Brax() { return testsupport::EnvOr("BRAX_EXE", DEFAULT_BRAX_EXE); }
 std::string TestData(const std::string& name) { return std::string(BRAX_TESTDATA) + "/" + name; }
 std::string Done(const std::string& report) { return " Done ..  Output : " + report + " \n"; }
-
-std::string MaskStamp(std::string report) {
-  static const std::regex stamp(
-      "End of compare : [A-Z][a-z]{2} [A-Z][a-z]{2} \\d\\d \\d\\d:\\d\\d:\\d\\d \\d{4,}\r\n");
-  return std::regex_replace(report, stamp, "End of compare : STAMP\r\n");
-}
 
 class BraxOptions : public testing::Test {
  protected:
