@@ -46,6 +46,15 @@ def main():
     os.makedirs(outdir, exist_ok=True)
     rng = random.Random(1)
 
+    # MAXNETS - 1 nets paired by name, every fifth of two nodes (the arena
+    # nearly full), with every 50th node changed and every 100th net dropped.
+    many = [("N%05d_SIG" % k, ["U%d-%d" % (k // 100, k % 100)] +
+             (["R%d-%d" % (k // 2, k % 2 + 1)] if k % 5 == 0 else [])) for k in range(49999)]
+    changed = [(name, [("Q" + n[1:]) if (k + i) % 50 == 0 else n for i, n in enumerate(nodes)])
+               for k, (name, nodes) in enumerate(many) if k % 100 != 7]
+    write_wire_list(os.path.join(outdir, "many1.wrl"), many)
+    write_wire_list(os.path.join(outdir, "many2.wrl"), changed)
+
     # 49,999 nets of one node each, every net renamed: the key-node pass pairs them all.
     nets = [("A%d" % k, ["U%d-%d" % (k // 100, k % 100)]) for k in range(49999)]
     renamed = [("B%d" % k, nodes) for k, (_, nodes) in enumerate(nets)]
@@ -85,7 +94,12 @@ def main():
             for k in range(nets_count):
                 nodes = ["U%d/%d" % (rng.randrange(400), rng.randrange(1, 200))
                          for _ in range(rng.choice([2, 2, 3, 4, 6]))]
-                f.write("NET%07d= %s\r\n %s ;\r\n" % (k, " ".join(nodes[:2]), " ".join(nodes[2:])))
+                # A node line of its own only where nodes are left for it: a
+                # ";" alone after blanks would be read as a node.
+                if len(nodes) > 2:
+                    f.write("NET%07d= %s\r\n %s ;\r\n" % (k, " ".join(nodes[:2]), " ".join(nodes[2:])))
+                else:
+                    f.write("NET%07d= %s ;\r\n" % (k, " ".join(nodes)))
 
 
 if __name__ == "__main__":

@@ -321,14 +321,58 @@ TEST_F(BraxCli, RunKilledWhileWritingLeavesInputsAndTheNextRunIsWhole) {
   const std::string whole = MaskStamp(ReadFile(dir_ / "whole.rep"));
   ASSERT_GT(whole.size(), 3000000u);
 
+  // An earlier report of the name stays whole while the new one is written
+  // beside it; the file the killed run left does not disturb the next.
+  const std::string earlier = "an earlier report\r\n";
+  WriteFile(dir_ / "cut.rep", earlier);
   EXPECT_TRUE(testsupport::RunToolKilledWhileWriting(Brax(), {"one.wrl", "two.wrl", "cut.rep"},
-                                                     dir_.path(), "cut.rep", 1 << 16));
+                                                     dir_.path(), "cut.rep.*", 1 << 16));
   EXPECT_EQ(one, ReadFile(dir_ / "one.wrl"));
   EXPECT_EQ(two, ReadFile(dir_ / "two.wrl"));
-  EXPECT_LT(ReadFile(dir_ / "cut.rep").size(), whole.size());
+  EXPECT_EQ(earlier, ReadFile(dir_ / "cut.rep"));
 
   ASSERT_EQ(0, Run({"one.wrl", "two.wrl", "cut.rep"}).status);
   EXPECT_EQ(whole, MaskStamp(ReadFile(dir_ / "cut.rep")));
+}
+
+TEST_F(BraxCli, FileSizeLimitPartWayLeavesTheEarlierReportWhole) {
+  if (testsupport::TargetIsWindows()) GTEST_SKIP() << "a POSIX file-size limit";
+  std::string one, two;
+  char line[80];
+  for (int k = 0; k < 20000; ++k) {
+    std::snprintf(line, sizeof line, "  A%-22d U%-18d \r\n", k, k);
+    one += line;
+    std::snprintf(line, sizeof line, "  B%-22d X%-18d \r\n", k, k);
+    two += line;
+  }
+  WriteFile(dir_ / "one.wrl", one);
+  WriteFile(dir_ / "two.wrl", two);
+  ASSERT_EQ(0, Run({"one.wrl", "two.wrl", "whole.rep"}).status);
+  const std::string whole = MaskStamp(ReadFile(dir_ / "whole.rep"));
+  ASSERT_GT(whole.size(), 200000u);
+  const std::string earlier = "an earlier report\r\n";
+  // 64 blocks of 512 bytes: the limit is reached part way through the report.
+  // With the signal ignored the write fails; with it, the run is killed.
+  const struct {
+    const char* shell;
+    int status;
+    std::string out;
+  } rows[] = {
+      {"ulimit -f 64; trap '' XFSZ; exec \"$0\" \"$@\"", 1,
+       std::string(kBanner) + "ERROR: Can't write report file cut.rep: File too large\n"},
+      {"ulimit -f 64; exec \"$0\" \"$@\"", -1, ""},  // the banner was still buffered
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.shell);
+    WriteFile(dir_ / "cut.rep", earlier);
+    RunResult r = testsupport::RunTool(
+        "/bin/sh", {"-c", row.shell, Brax(), "one.wrl", "two.wrl", "cut.rep"}, dir_.path());
+    EXPECT_EQ(row.status, r.status);
+    EXPECT_EQ(row.out, r.out);
+    EXPECT_EQ(earlier, ReadFile(dir_ / "cut.rep"));
+    ASSERT_EQ(0, Run({"one.wrl", "two.wrl", "cut.rep"}).status);
+    EXPECT_EQ(whole, MaskStamp(ReadFile(dir_ / "cut.rep")));
+  }
 }
 
 }  // namespace

@@ -8,10 +8,10 @@
 #include <new>
 #include <string>
 
-#include "file_system.h"
 #include "net_matching.h"
 #include "net_table.h"
 #include "report_writer.h"
+#include "text_io.h"
 #include "time_stamp.h"
 #include "wire_line_reader.h"
 #include "wire_list_loader.h"
@@ -43,7 +43,8 @@ struct CompareStorage {
 /// Opens and loads one wire list; a file that cannot be opened ends the run.
 void LoadInput(const char* name, NetTable* table, SortScratch* scratch,
                FileIdentity* identity) {
-  std::FILE* file = OpenInputFile(name, identity);
+  std::string open_error;
+  std::FILE* file = OpenInputFile(name, identity, &open_error);
   if (file == nullptr) {
     std::printf("Can't find file %s\n", name);
     std::exit(1);
@@ -70,8 +71,6 @@ void WriteHeader(ReportWriter* report, const char* file1, int count1, const char
               " (+ means to add the node, - means delete it)\n"
               "----------------------------------------------\n\n");
 }
-
-std::string ErrnoText() { return std::strerror(errno != 0 ? errno : EIO); }
 
 }  // namespace
 
@@ -102,37 +101,23 @@ int RunBrax(int argc, char** argv) {
   std::string report_name = argc == 4 ? argv[3] : kDefaultReport;
 
   FileIdentity report_id;
-  const bool report_existed = IdentifyFile(report_name, &report_id);
+  IdentifyFile(report_name, &report_id);
   if (report_id.SameFileAs(file1_id) || report_id.SameFileAs(file2_id)) {
     FatalError("Report file " + report_name + " would overwrite input file " +
                (report_id.SameFileAs(file1_id) ? file1_name : file2_name));
   }
 
-  errno = 0;
-  std::FILE* report_file = std::fopen(report_name.c_str(), "wb");
-  if (report_file == nullptr)
-    FatalError("Can't create report file " + report_name + ": " + ErrnoText());
-  // The writer buffers; the stream passes each block straight on.
-  std::setvbuf(report_file, nullptr, _IONBF, 0);
-
-  std::string failure;
-  {
-    ReportWriter report(report_file);
-    WriteHeader(&report, file1_name, storage->file1.count, file2_name,
-                storage->file2.count);
-    WriteReportBody(&report, &storage->file1, &storage->file2, &storage->indexes);
-    report.Put("\n\nEnd of compare : ");
-    report.Put(FormatTimeStamp(*std::localtime(&start_time)));
-    report.Put("\n");
-    if (!report.Flush()) failure = report.error();
-  }
-  errno = 0;
-  if (std::fclose(report_file) != 0 && failure.empty()) failure = ErrnoText();
-  if (!failure.empty()) {
-    // An incomplete report must not pass for a result; one this run created goes.
-    if (!report_existed) std::remove(report_name.c_str());
-    FatalError("Can't write report file " + report_name + ": " + failure);
-  }
+  // The report is written beside its name and replaces an earlier one only
+  // once it is complete: a run that fails or is killed leaves that whole.
+  ReportWriter report;
+  if (!report.Open(report_name))
+    FatalError("Can't create report file " + report_name + ": " + report.error());
+  WriteHeader(&report, file1_name, storage->file1.count, file2_name, storage->file2.count);
+  WriteReportBody(&report, &storage->file1, &storage->file2, &storage->indexes);
+  report.Put("\n\nEnd of compare : ");
+  report.Put(FormatTimeStamp(*std::localtime(&start_time)));
+  report.Put("\n");
+  if (!report.Commit()) FatalError("Can't write report file " + report_name + ": " + report.error());
 
   std::printf(" Done ..  Output : %s \n", report_name.c_str());
   return 0;

@@ -1,7 +1,5 @@
 #include "net_matching.h"
 
-#include <algorithm>
-
 #include "fixed_compare.h"
 
 namespace brax {
@@ -38,7 +36,7 @@ const unsigned char* KeyNode(const NetTable& table, int k) {
 
 void PrintNodeDifference(ReportWriter* report, int* line_state, char sign,
                          const unsigned char* node, const unsigned char* file1_name) {
-  if (*line_state == 0) report->PutField(file1_name);
+  if (*line_state == 0) report->PutField<kNameChars>(file1_name);
   if (*line_state == 3) {
     *line_state = 0;
     report->Put("\n");
@@ -47,7 +45,7 @@ void PrintNodeDifference(ReportWriter* report, int* line_state, char sign,
   ++*line_state;
   const char entry[4] = {' ', ' ', sign, ' '};
   report->Put(entry, sizeof entry);
-  report->PutField(node);
+  report->PutField<kNodeChars>(node);
 }
 
 void CompareNets(ReportWriter* report, NetTable* file1, int a, NetTable* file2, int b) {
@@ -71,9 +69,9 @@ void CompareNets(ReportWriter* report, NetTable* file1, int a, NetTable* file2, 
   if (line_state != 0) report->Put("\n");
   if (!SameName(name, file2->Name(b))) {
     report->Put("\nRename net : ");
-    report->PutField(name);
+    report->PutField<kNameChars>(name);
     report->Put(" to ");
-    report->PutField(file2->Name(b));
+    report->PutField<kNameChars>(file2->Name(b));
     report->Put("\n");
   }
   file1->matched[a] = 1;
@@ -82,75 +80,51 @@ void CompareNets(ReportWriter* report, NetTable* file1, int a, NetTable* file2, 
 
 void MatchByName(ReportWriter* report, NetTable* file1, NetTable* file2,
                  MatchIndexes* indexes) {
-  std::uint32_t* order = indexes->by_name.data();
+  FieldGroups<kNameChars>& groups = indexes->by_name;
   const int n2 = file2->count;
-  for (int k = 0; k < n2; ++k) order[k] = static_cast<std::uint32_t>(k);
-  auto name_less = [file2](std::uint32_t x, std::uint32_t y) {
-    int c = CompareNames(file2->Name(static_cast<int>(x)), file2->Name(static_cast<int>(y)));
-    return c != 0 ? c < 0 : x < y;
-  };
-  std::sort(order, order + n2, name_less);
-  std::uint32_t* cursor = indexes->name_cursor.data();
-  for (int k = 0; k < n2; ++k) cursor[k] = static_cast<std::uint32_t>(k);
+  groups.Reset(static_cast<std::size_t>(n2));
+  for (int k = 0; k < n2; ++k) groups.Add(file2->Name(k), static_cast<std::uint32_t>(k));
+  const unsigned char* matched2 = file2->matched.data();
+  auto taken = [matched2](std::uint32_t net) { return matched2[net] != 0; };
 
   for (int a = 0; a < file1->count; ++a) {
-    const unsigned char* name = file1->Name(a);
-    std::uint32_t* group = std::lower_bound(
-        order, order + n2, name, [file2](std::uint32_t x, const unsigned char* key) {
-          return CompareNames(file2->Name(static_cast<int>(x)), key) < 0;
-        });
-    if (group == order + n2 || !SameName(file2->Name(static_cast<int>(*group)), name))
-      continue;
-    // Nets of one name are taken in file order; skip those already paired.
-    std::uint32_t& next = cursor[group - order];
-    while (next < static_cast<std::uint32_t>(n2) &&
-           SameName(file2->Name(static_cast<int>(order[next])), name) &&
-           file2->matched[order[next]])
-      ++next;
-    if (next == static_cast<std::uint32_t>(n2) ||
-        !SameName(file2->Name(static_cast<int>(order[next])), name))
-      continue;
-    CompareNets(report, file1, a, file2, static_cast<int>(order[next]));
+    const std::uint32_t group = groups.Find(file1->Name(a));
+    if (group == groups.kNone) continue;
+    // Nets of one name are taken in file order.
+    const std::uint32_t partner = groups.FirstFree(group, taken);
+    if (partner == groups.kNone) continue;
+    CompareNets(report, file1, a, file2, static_cast<int>(partner));
   }
 }
 
 void MatchByNode(ReportWriter* report, NetTable* file1, NetTable* file2,
                  MatchIndexes* indexes) {
-  MatchIndexes::NodeRef* refs = indexes->by_node.data();
-  std::size_t total = 0;
+  FieldGroups<kNodeChars>& groups = indexes->by_node;
+  std::uint32_t* net_of = indexes->net_of_entry.data();
+  // The arena's size in node fields bounds the number of entries.
+  groups.Reset(file2->starts[file2->count] / kNodeField);
+  std::uint32_t total = 0;
   for (int k = 0; k < file2->count; ++k) {
     if (file2->matched[k]) continue;  // matched nets are never partners again
     const int nodes = file2->NodeCount(k);
-    for (int i = 0; i < nodes; ++i)
-      refs[total++] = {static_cast<std::uint32_t>(k),
-                       static_cast<std::uint32_t>(file2->Node(k, i) - file2->arena.data())};
+    for (int i = 0; i < nodes; ++i) {
+      net_of[total] = static_cast<std::uint32_t>(k);
+      groups.Add(file2->Node(k, i), total++);
+    }
   }
-  const unsigned char* arena2 = file2->arena.data();
-  std::sort(refs, refs + total,
-            [arena2](const MatchIndexes::NodeRef& x, const MatchIndexes::NodeRef& y) {
-              int c = CompareNodes(arena2 + x.offset, arena2 + y.offset);
-              return c != 0 ? c < 0 : x.net < y.net;
-            });
-  std::uint32_t* cursor = indexes->node_cursor.data();
-  for (std::size_t i = 0; i < total; ++i) cursor[i] = static_cast<std::uint32_t>(i);
+  const unsigned char* matched2 = file2->matched.data();
+  auto taken = [matched2, net_of](std::uint32_t entry) { return matched2[net_of[entry]] != 0; };
 
   for (int a = 0; a < file1->count; ++a) {
     if (file1->matched[a]) continue;
     const unsigned char* key = KeyNode(*file1, a);
     if (key == nullptr) continue;
-    MatchIndexes::NodeRef* group = std::lower_bound(
-        refs, refs + total, key,
-        [arena2](const MatchIndexes::NodeRef& x, const unsigned char* k) {
-          return CompareNodes(arena2 + x.offset, k) < 0;
-        });
-    if (group == refs + total || CompareNodes(arena2 + group->offset, key) != 0) continue;
-    // Entries of one node stand in File2's file order; skip nets paired since.
-    std::uint32_t& next = cursor[group - refs];
-    while (next < total && CompareNodes(arena2 + refs[next].offset, key) == 0 &&
-           file2->matched[refs[next].net])
-      ++next;
-    if (next == total || CompareNodes(arena2 + refs[next].offset, key) != 0) continue;
-    CompareNets(report, file1, a, file2, static_cast<int>(refs[next].net));
+    const std::uint32_t group = groups.Find(key);
+    if (group == groups.kNone) continue;
+    // Entries of one node stand in File2's file order.
+    const std::uint32_t entry = groups.FirstFree(group, taken);
+    if (entry == groups.kNone) continue;
+    CompareNets(report, file1, a, file2, static_cast<int>(net_of[entry]));
   }
 }
 
@@ -158,7 +132,7 @@ void ListUnmatchedNets(ReportWriter* report, const NetTable& table) {
   for (int k = 0; k < table.count; ++k) {
     if (table.matched[k]) continue;
     report->Put("\n");
-    report->PutField(table.Name(k));
+    report->PutField<kNameChars>(table.Name(k));
     const int nodes = table.NodeCount(k);
     for (int i = 0; i < nodes; ++i) {
       if (i > 0 && i % 3 == 0) {
@@ -166,7 +140,7 @@ void ListUnmatchedNets(ReportWriter* report, const NetTable& table) {
         report->PutSpaces(kNameChars);
       }
       report->Put("   ");
-      report->PutField(table.Node(k, i));
+      report->PutField<kNodeChars>(table.Node(k, i));
     }
   }
 }

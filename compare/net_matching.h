@@ -5,29 +5,24 @@
 
 #include <cstdint>
 
+#include "field_groups.h"
 #include "net_table.h"
 #include "report_writer.h"
 
 namespace brax {
 
-/// The lookup indexes of the two passes, taken once at full size. They only
+/// The lookup tables of the two passes, taken once at full size. They only
 /// speed the search up: the partner is always the first unmatched File2 net
 /// in file order, as a plain scan would find it.
 struct MatchIndexes {
-  FixedBuffer<std::uint32_t> by_name;      ///< File2 nets sorted by (name, file order)
-  FixedBuffer<std::uint32_t> name_cursor;  ///< per group: first entry not yet taken
-  struct NodeRef {
-    std::uint32_t net;
-    std::uint32_t offset;  ///< of the node field in File2's arena
-  };
-  FixedBuffer<NodeRef> by_node;            ///< File2 nodes sorted by (node, net)
-  FixedBuffer<std::uint32_t> node_cursor;  ///< per group: first entry of an unmatched net
+  FieldGroups<kNameChars> by_name;          ///< File2 nets by name
+  FieldGroups<kNodeChars> by_node;          ///< File2 node entries by node
+  FixedBuffer<std::uint32_t> net_of_entry;  ///< the File2 net of each node entry
 
   void Allocate() {
     by_name.Allocate(MAXNETS);
-    name_cursor.Allocate(MAXNETS);
     by_node.Allocate(kMaxNodes);
-    node_cursor.Allocate(kMaxNodes);
+    net_of_entry.Allocate(kMaxNodes);
   }
 };
 

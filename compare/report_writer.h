@@ -1,50 +1,35 @@
-// Buffered report output. Every LF written becomes CR LF on disk; the first
-// failure of the file is kept so that the run can report it.
+// Report output: the block writer of text_io with the field forms the report
+// is made of. Every LF written becomes CR LF on disk; the first failure of
+// the file is kept so that the run can report it.
 #ifndef BRAX_REPORT_WRITER_H_
 #define BRAX_REPORT_WRITER_H_
 
 #include <cstddef>
-#include <cstdio>
+#include <cstring>
 #include <string>
+
+#include "text_io.h"
 
 namespace brax {
 
-class ReportWriter {
+class ReportWriter : public BlockWriter {
  public:
-  /// Writes into `text` (the tests' form); nothing can fail.
-  explicit ReportWriter(std::string* text) : text_(text) {}
-  /// Writes into a stream opened in binary mode; the writer does not own it.
-  explicit ReportWriter(std::FILE* file) : file_(file) {}
-  ~ReportWriter() { Flush(); }
-  ReportWriter(const ReportWriter&) = delete;
-  ReportWriter& operator=(const ReportWriter&) = delete;
+  using BlockWriter::BlockWriter;
 
-  void Put(const char* text, std::size_t size);
-  void Put(const char* text);
-  void Put(const std::string& text) { Put(text.data(), text.size()); }
-  /// A NUL-terminated field, as far as its first NUL.
+  /// A NUL-terminated field of at most `width` characters, as far as its
+  /// first NUL. Fields come from single lines, so they hold no LF.
+  template <std::size_t width>
+  void PutField(const unsigned char* field) {
+    char* room = Room(width);
+    std::memcpy(room, field, width);
+    const void* nul = std::memchr(room, 0, width);
+    Advance(nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - room)
+                           : width);
+  }
+  /// A NUL-terminated field of any length.
   void PutField(const unsigned char* field);
   void PutSpaces(std::size_t count);
   void PutInt(long value);
-
-  /// Hands the buffer to the stream; false once any write has failed.
-  bool Flush();
-  /// The system's text for the first failure, empty while none happened.
-  const std::string& error() const { return error_; }
-
- private:
-  /// Bytes that hold no LF, copied as they are.
-  void PutRun(const char* text, std::size_t size);
-  void PutByte(char c) {
-    if (used_ == sizeof buffer_) Flush();
-    buffer_[used_++] = c;
-  }
-
-  std::string* text_ = nullptr;
-  std::FILE* file_ = nullptr;
-  char buffer_[1 << 16];
-  std::size_t used_ = 0;
-  std::string error_;
 };
 
 }  // namespace brax

@@ -193,6 +193,7 @@ using testsupport::Garbage;
 
 TEST_F(FenmarkCli, BadInputsNeverLoseAFile) {
   static const char kNul[] = "NETS\n\nN= A\0B/1 C/2 ;\n";
+  static const char kNoNets[] = "Warning: bad.alt: no line NETS found; the wire list holds no nets\n";
   struct Row {
     const char* reason;
     std::string netlist;
@@ -201,17 +202,18 @@ TEST_F(FenmarkCli, BadInputsNeverLoseAFile) {
     std::string wire_list;  // after the header comment; for status 0 only
   };
   const Row rows[] = {
-      {"binary garbage", Garbage(11, 100000), 0, "", ""},
+      {"binary garbage", Garbage(11, 100000), 0, kNoNets, ""},
       {"NUL bytes inside lines", std::string(kNul, sizeof kNul - 1), 0, "",
        "  N" + std::string(22, ' ') + " " + std::string("A\0B-1", 5) + std::string(14, ' ') +
            " C-2" + std::string(17, ' ') + "  \r\n"},
-      {"a 10 MB line without line feed, no net section", std::string(10 << 20, 'x'), 0, "", ""},
+      {"a 10 MB line without line feed, no net section", std::string(10 << 20, 'x'), 0, kNoNets,
+       ""},
       {"a 10 MB node", "NETS\n\nN= " + std::string(10 << 20, 'x'), 3,
        "Error processing file \n: bad.alt:3: a node longer than 39 characters\n", ""},
       {"a file that ends without a line end", "NETS\n\nN= A/1 ;", 0, "",
        "  N                       A-1                 \r\n"},
-      {"a Ctrl-Z as the first byte", "\x1aNETS\n\nN= A/1 ;\n", 0, "", ""},
-      {"an empty file", "", 0, "", ""},
+      {"a Ctrl-Z as the first byte", "\x1aNETS\n\nN= A/1 ;\n", 0, kNoNets, ""},
+      {"an empty file", "", 0, kNoNets, ""},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.reason);
@@ -248,12 +250,57 @@ TEST_F(FenmarkCli, RunKilledWhileWritingLeavesTheNetlistAndTheNextRunIsWhole) {
   WriteFile(dir_ / "big.alt", netlist);
   ASSERT_EQ(0, Run({"big.alt", "whole.wrl"}).status);
   const std::string whole = ReadFile(dir_ / "whole.wrl");
+  // An earlier wire list of the name stays whole while the new one is
+  // written beside it; the file the killed run left does not disturb the next.
+  const std::string earlier = "% Fenmark converter   Orcad netlist to PCAD wire list \r\nearlier\r\n";
+  WriteFile(dir_ / "cut.wrl", earlier);
   EXPECT_TRUE(testsupport::RunToolKilledWhileWriting(Fenmark(), {"big.alt", "cut.wrl"}, dir_.path(),
-                                                     "cut.wrl", 1 << 16));
+                                                     "cut.wrl.*", 1 << 16));
   EXPECT_EQ(netlist, ReadFile(dir_ / "big.alt"));
-  EXPECT_LT(ReadFile(dir_ / "cut.wrl").size(), whole.size());
+  EXPECT_EQ(earlier, ReadFile(dir_ / "cut.wrl"));
   ASSERT_EQ(0, Run({"big.alt", "cut.wrl"}).status);
   EXPECT_EQ(whole, ReadFile(dir_ / "cut.wrl"));
+  // The same with one argument: the earlier file was written by fenmark.
+  WriteFile(dir_ / "big.wrl", earlier);
+  EXPECT_TRUE(testsupport::RunToolKilledWhileWriting(Fenmark(), {"big.alt"}, dir_.path(),
+                                                     "big.wrl.*", 1 << 16));
+  EXPECT_EQ(earlier, ReadFile(dir_ / "big.wrl"));
+  ASSERT_EQ(0, Run({"big.alt"}).status);
+  EXPECT_EQ(whole, ReadFile(dir_ / "big.wrl"));
+}
+
+TEST_F(FenmarkCli, FileSizeLimitPartWayLeavesTheEarlierWireListWhole) {
+  if (testsupport::TargetIsWindows()) GTEST_SKIP() << "a POSIX file-size limit";
+  std::string netlist = "NETS\r\n\r\n";
+  for (int k = 0; k < 20000; ++k)
+    netlist += "NET" + std::to_string(k) + "= U" + std::to_string(k) + "/1 R" + std::to_string(k) + "/2 ;\r\n";
+  WriteFile(dir_ / "big.alt", netlist);
+  ASSERT_EQ(0, Run({"big.alt", "whole.wrl"}).status);
+  const std::string whole = ReadFile(dir_ / "whole.wrl");
+  ASSERT_GT(whole.size(), 200000u);
+  const std::string earlier = "an earlier wire list\r\n";
+  // 64 blocks of 512 bytes: the limit is reached part way through the list.
+  // With the signal ignored the write fails; with it, the run is killed.
+  const struct {
+    const char* shell;
+    int status;
+    std::string err;
+  } rows[] = {
+      {"ulimit -f 64; trap '' XFSZ; exec \"$0\" \"$@\"", 3,
+       "Error processing file \n: can't write cut.wrl: File too large\n"},
+      {"ulimit -f 64; exec \"$0\" \"$@\"", -1, ""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.shell);
+    WriteFile(dir_ / "cut.wrl", earlier);
+    RunResult r = testsupport::RunTool("/bin/sh", {"-c", row.shell, Fenmark(), "big.alt", "cut.wrl"},
+                                       dir_.path());
+    EXPECT_EQ(row.status, r.status);
+    EXPECT_EQ(row.err, r.err);
+    EXPECT_EQ(earlier, ReadFile(dir_ / "cut.wrl"));
+    ASSERT_EQ(0, Run({"big.alt", "cut.wrl"}).status);
+    EXPECT_EQ(whole, ReadFile(dir_ / "cut.wrl"));
+  }
 }
 
 /// A seeded random netlist and the wire list it must give, written by a

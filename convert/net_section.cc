@@ -19,10 +19,13 @@ enum class LineMode {
 
 class SectionScanner {
  public:
-  SectionScanner(WireListWriter* out, ConvertStorage* storage, ConvertFailure* failure)
-      : out_(out), storage_(storage), failure_(failure) {
+  SectionScanner(WireListWriter* out, ConvertStorage* storage, ConvertFailure* failure,
+                 ConvertWarnings* warnings)
+      : out_(out), storage_(storage), failure_(failure), warnings_(warnings) {
     storage_->name.Clear();
   }
+
+  bool found_section() const { return section_ != Section::kSearching; }
 
   /// Feeds one piece; false once the conversion has failed.
   bool Feed(const Piece& piece) {
@@ -127,6 +130,7 @@ class SectionScanner {
     std::memcpy(storage_->name.text, header.text, header.length);
     storage_->name.length = header.length;
     storage_->name.text[header.length] = '\0';
+    name_line_ = line_number_;
     text_size_ = 0;
     node_length_ = 0;
     mode_ = LineMode::kSkipBlanks;
@@ -138,6 +142,8 @@ class SectionScanner {
       // The terminator: the net is complete, the rest of the line is not read.
       if (!Append(' ')) return false;
       storage_->node_text[text_size_] = '\0';
+      if (warnings_ != nullptr && storage_->name.length > kNameColumn && HasNode())
+        warnings_->WideName(name_line_, storage_->name);
       WriteNet(out_, &storage_->name, storage_->node_text.get(), text_size_);
       text_size_ = 0;
       node_length_ = 0;
@@ -154,9 +160,18 @@ class SectionScanner {
     return Append(c == '/' ? '-' : c);
   }
 
+  /// The node text of the open net holds a node: the net makes lines.
+  bool HasNode() const {
+    for (std::size_t i = 0; i < text_size_; ++i)
+      if (storage_->node_text[i] != ' ') return true;
+    return false;
+  }
+
   WireListWriter* out_;
   ConvertStorage* storage_;
   ConvertFailure* failure_;
+  ConvertWarnings* warnings_;
+  long name_line_ = 0;  // the line of the open net's header
   Section section_ = Section::kSearching;
   LineMode mode_ = LineMode::kStart;
   bool in_line_ = false;  // the last piece did not end its line
@@ -170,12 +185,15 @@ class SectionScanner {
 }  // namespace
 
 bool ConvertNetSection(ByteSource* netlist, WireListWriter* wire_list, ConvertStorage* storage,
-                       ConvertFailure* failure) {
+                       ConvertFailure* failure, ConvertWarnings* warnings) {
   NetlistReader reader(netlist);
-  SectionScanner scanner(wire_list, storage, failure);
+  SectionScanner scanner(wire_list, storage, failure, warnings);
   for (;;) {
     ReadStatus status = reader.Next(&storage->piece);
-    if (status == ReadStatus::kEnd) return true;  // an open net is dropped
+    if (status == ReadStatus::kEnd) {
+      if (warnings != nullptr && !scanner.found_section()) warnings->NoNetSection();
+      return true;  // an open net is dropped
+    }
     if (status == ReadStatus::kError) {
       failure->failed = true;
       failure->read_error = true;

@@ -33,11 +33,23 @@ struct ConvertFailure {
   std::string reason;
 };
 
+/// What a conversion tells beside its output; the output is the same
+/// whether anyone listens or not.
+class ConvertWarnings {
+ public:
+  virtual ~ConvertWarnings() = default;
+  /// The net whose header is on `line` was written with a name wider than
+  /// its column, so that its nodes stand out of their columns.
+  virtual void WideName(long line, const NetName& name) = 0;
+  /// The netlist ended without a line NETS: the wire list holds no nets.
+  virtual void NoNetSection() = 0;
+};
+
 /// Converts the netlist's net section into wire list lines. Returns false,
 /// with `*failure` filled, when a value does not fit its storage or the
 /// netlist cannot be read; nothing of the net in question is written then.
 bool ConvertNetSection(ByteSource* netlist, WireListWriter* wire_list, ConvertStorage* storage,
-                       ConvertFailure* failure);
+                       ConvertFailure* failure, ConvertWarnings* warnings = nullptr);
 
 }  // namespace fenmark
 

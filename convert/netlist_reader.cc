@@ -1,6 +1,5 @@
 #include "netlist_reader.h"
 
-#include <cerrno>
 #include <cstring>
 
 namespace fenmark {
@@ -8,24 +7,6 @@ namespace fenmark {
 namespace {
 constexpr char kCtrlZ = 26;
 }  // namespace
-
-long FileByteSource::Read(char* buffer, std::size_t size) {
-  errno = 0;
-  std::size_t got = std::fread(buffer, 1, size, file_);
-  if (got == 0 && std::ferror(file_)) {
-    error_ = std::strerror(errno != 0 ? errno : EIO);
-    return -1;
-  }
-  return static_cast<long>(got);
-}
-
-long TextByteSource::Read(char* buffer, std::size_t size) {
-  std::size_t n = text_.size() - pos_;
-  if (n > size) n = size;
-  std::memcpy(buffer, text_.data() + pos_, n);
-  pos_ += n;
-  return static_cast<long>(n);
-}
 
 ReadStatus NetlistReader::Next(Piece* piece) {
   piece->length = 0;

@@ -5,45 +5,13 @@
 #define FENMARK_NETLIST_READER_H_
 
 #include <cstddef>
-#include <cstdio>
-#include <string>
+
+#include "text_io.h"
 
 namespace fenmark {
 
 /// Characters of one read, the line feed included.
 constexpr int kMaxPieceChars = 126;
-
-class ByteSource {
- public:
-  virtual ~ByteSource() = default;
-  /// Fills up to `size` bytes; returns the count, 0 at the end, -1 on a read error.
-  virtual long Read(char* buffer, std::size_t size) = 0;
-  /// The system's text for the last read error.
-  virtual std::string ErrorText() const { return std::string(); }
-};
-
-/// Bytes from a stream opened in binary mode.
-class FileByteSource : public ByteSource {
- public:
-  explicit FileByteSource(std::FILE* file) : file_(file) {}
-  long Read(char* buffer, std::size_t size) override;
-  std::string ErrorText() const override { return error_; }
-
- private:
-  std::FILE* file_;
-  std::string error_;
-};
-
-/// Bytes from a string, for the tests and the fuzzer.
-class TextByteSource : public ByteSource {
- public:
-  explicit TextByteSource(const std::string& text) : text_(text) {}
-  long Read(char* buffer, std::size_t size) override;
-
- private:
-  const std::string& text_;
-  std::size_t pos_ = 0;
-};
 
 /// One read: up to 126 characters; only the last piece of a line ends in LF.
 struct Piece {

@@ -1,56 +1,14 @@
 #include "wire_list_writer.h"
 
-#include <cerrno>
 #include <cstring>
 
 namespace fenmark {
-
-void WireListWriter::Put(const char* text, std::size_t size) {
-  while (size > 0) {
-    const char* lf = static_cast<const char*>(std::memchr(text, '\n', size));
-    std::size_t run = lf != nullptr ? static_cast<std::size_t>(lf - text) : size;
-    PutRun(text, run);
-    if (lf == nullptr) return;
-    PutByte('\r');
-    PutByte('\n');
-    text += run + 1;
-    size -= run + 1;
-  }
-}
-
-void WireListWriter::PutRun(const char* text, std::size_t size) {
-  while (size > 0) {
-    if (used_ == sizeof buffer_) Flush();
-    std::size_t room = sizeof buffer_ - used_;
-    std::size_t n = size < room ? size : room;
-    std::memcpy(buffer_ + used_, text, n);
-    used_ += n;
-    text += n;
-    size -= n;
-  }
-}
-
-void WireListWriter::Put(const char* text) { Put(text, std::strlen(text)); }
 
 void WireListWriter::PutPadded(const char* text, std::size_t size, std::size_t width) {
   // Names and nodes come from within one line: they hold no LF.
   PutRun(text, size);
   static const char kBlanks[] = "                        ";  // wider than every column
   if (size < width) PutRun(kBlanks, width - size);
-}
-
-bool WireListWriter::Flush() {
-  if (used_ > 0) {
-    if (text_ != nullptr) {
-      text_->append(buffer_, used_);
-    } else if (error_.empty()) {
-      errno = 0;
-      if (std::fwrite(buffer_, 1, used_, file_) != used_)
-        error_ = std::strerror(errno != 0 ? errno : EIO);
-    }
-    used_ = 0;
-  }
-  return error_.empty();
 }
 
 namespace {

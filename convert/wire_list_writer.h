@@ -4,8 +4,8 @@
 #define FENMARK_WIRE_LIST_WRITER_H_
 
 #include <cstddef>
-#include <cstdio>
-#include <string>
+
+#include "text_io.h"
 
 namespace fenmark {
 
@@ -14,35 +14,15 @@ constexpr std::size_t kNameColumn = 23;
 constexpr std::size_t kFirstNodeColumn = 19;
 constexpr std::size_t kSecondNodeColumn = 20;
 
-/// Buffered output that keeps the first failure of the file.
-class WireListWriter {
+/// Wire list output: the block writer of text_io (LF written as CR LF, the
+/// first failure kept, an opened target replaced only once complete) with
+/// the padded fields the columns are made of.
+class WireListWriter : public BlockWriter {
  public:
-  explicit WireListWriter(std::string* text) : text_(text) {}
-  explicit WireListWriter(std::FILE* file) : file_(file) {}
-  ~WireListWriter() { Flush(); }
-  WireListWriter(const WireListWriter&) = delete;
-  WireListWriter& operator=(const WireListWriter&) = delete;
+  using BlockWriter::BlockWriter;
 
-  void Put(const char* text, std::size_t size);
-  void Put(const char* text);
   /// `text` left-aligned in a field of at least `width` characters.
   void PutPadded(const char* text, std::size_t size, std::size_t width);
-  bool Flush();
-  const std::string& error() const { return error_; }
-
- private:
-  /// Bytes that hold no LF, copied as they are.
-  void PutRun(const char* text, std::size_t size);
-  void PutByte(char c) {
-    if (used_ == sizeof buffer_) Flush();
-    buffer_[used_++] = c;
-  }
-
-  std::string* text_ = nullptr;
-  std::FILE* file_ = nullptr;
-  char buffer_[1 << 16];
-  std::size_t used_ = 0;
-  std::string error_;
 };
 
 /// Room for a net name: at most 127 characters and a terminating zero byte.

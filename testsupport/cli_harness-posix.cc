@@ -1,5 +1,6 @@
 #include "cli_harness.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <ftw.h>
@@ -21,6 +22,26 @@ int RemoveEntry(const char* path, const struct stat*, int, struct FTW*) {
   // Make folders writable again so that tests of unwritable folders clean up.
   chmod(path, 0700);
   return remove(path);
+}
+
+/// The size of `path`, or, where it ends in "*", of the largest file whose
+/// name begins with what comes before; -1 when there is none.
+long LargestMatch(const std::string& path) {
+  struct stat st;
+  if (path.empty() || path.back() != '*') return stat(path.c_str(), &st) == 0 ? st.st_size : -1;
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = path.substr(0, slash);
+  const std::string prefix = path.substr(slash + 1, path.size() - slash - 2);
+  long largest = -1;
+  if (DIR* dir = opendir(folder.c_str())) {
+    while (const dirent* entry = readdir(dir)) {
+      if (std::string(entry->d_name).compare(0, prefix.size(), prefix) != 0) continue;
+      if (stat((folder + "/" + entry->d_name).c_str(), &st) == 0 && st.st_size > largest)
+        largest = st.st_size;
+    }
+    closedir(dir);
+  }
+  return largest;
 }
 
 std::vector<std::string> SplitWords(const std::string& text) {
@@ -117,8 +138,7 @@ bool RunToolKilledWhileWriting(const std::string& exe, const std::vector<std::st
   for (;;) {
     int wstatus = 0;
     if (waitpid(pid, &wstatus, WNOHANG) == pid) return false;  // ended on its own
-    struct stat st;
-    if (stat(path.c_str(), &st) == 0 && st.st_size >= bytes) {
+    if (LargestMatch(path) >= bytes) {
       kill(pid, SIGKILL);
       waitpid(pid, &wstatus, 0);
       return WIFSIGNALED(wstatus);

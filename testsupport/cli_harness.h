@@ -27,7 +27,9 @@ RunResult RunTool(const std::string& exe, const std::vector<std::string>& args,
 
 /// Runs the tool as RunTool does, but kills it (SIGKILL) once `file` has
 /// reached `bytes` bytes, as a crash or a power cut part way through would.
-/// Returns true when it was killed before it ended on its own.
+/// A `file` that ends in "*" stands for any file whose name begins with the
+/// rest, such as the new file that an output is written into before it
+/// replaces its name. Returns true when it was killed before it ended on its own.
 bool RunToolKilledWhileWriting(const std::string& exe, const std::vector<std::string>& args,
                                const std::string& cwd, const std::string& file, long bytes);
 
