@@ -85,8 +85,8 @@ TEST_F(WrlImportCli, WarningsNameEachShortenedNetAndChangeNoByte) {
   EXPECT_EQ(0, r.status);
   EXPECT_EQ(kBanner + Saved("long.wrl"), r.out);
   EXPECT_EQ(
-      "long.net:2: warning: net name \"/mcu/usb/power/GPIO3_10\" written as \"/power/GPIO3_10~7PVB\"\n"
-      "long.net:4: warning: net without a name written as \"~R5-2\"\n",
+      "Warning: long.net:2: net name \"/mcu/usb/power/GPIO3_10\" written as \"/power/GPIO3_10~7PVB\"\n"
+      "Warning: long.net:4: net without a name written as \"~R5-2\"\n",
       r.err);
   // clang-format off
   EXPECT_EQ(kKicadHeader +
@@ -103,6 +103,7 @@ TEST_F(WrlImportCli, FailureExits) {
   WriteFile(dir_ / "cut.net", kNetlist.substr(0, 60));
   WriteFile(dir_ / "cut.d356", "C  IPC-D-356\r\n327GND              R1    -2\r\n");
   WriteFile(dir_ / "kept.wrl", "an older wire list\r\n");
+  WriteFile(dir_ / "kept.d356", "C  IPC-D-356\r\n999\r\n");
   ASSERT_EQ(0, mkdir((dir_ / "folder.net").c_str(), 0755));
   struct Row {
     const char* reason;
@@ -130,6 +131,9 @@ TEST_F(WrlImportCli, FailureExits) {
        "cut.wrl"},
       {"a truncated IPC-D-356 file: an older wire list stays", {"cut.d356", "kept.wrl"}, 3,
        "Error processing file \n: cut.d356:2: the file ends without its 999 record\n", ""},
+      {"one argument: a wire list of the layout's is left alone", {"kept.d356"}, 2,
+       "Can't open output file \n: kept.wrl exists and was not written by wrl-import; it is left "
+       "as it is (name the wire list as the second argument to replace it)\n", ""},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.reason);
@@ -142,7 +146,13 @@ TEST_F(WrlImportCli, FailureExits) {
     }
     EXPECT_EQ(kNetlist, ReadFile(dir_ / "board.net"));
     EXPECT_EQ(kNetlist, ReadFile(dir_ / "x.wrl"));
+    EXPECT_EQ("an older wire list\r\n", ReadFile(dir_ / "kept.wrl"));
   }
+  // An earlier list of its own is replaced.
+  ASSERT_EQ(0, Run({"board.net"}).status);
+  RunResult again = Run({"board.net"});
+  EXPECT_EQ(0, again.status) << again.err;
+  EXPECT_EQ(kWireList, ReadFile(dir_ / "board.wrl"));
 }
 
 TEST_F(WrlImportCli, WriteFailureIsAFailure) {
@@ -186,6 +196,26 @@ TEST_F(WrlImportCli, BadInputsNeverLoseAFile) {
     EXPECT_EQ(row.netlist, ReadFile(dir_ / "bad.net"));
     EXPECT_EQ(row.status == 0, Exists(dir_ / "bad.wrl"));
   }
+}
+
+TEST_F(WrlImportCli, RunKilledWhileWritingLeavesTheEarlierWireListWhole) {
+  std::string netlist = "(export (version D)\r\n (nets\r\n";
+  for (int k = 0; k < 100000; ++k)
+    netlist += "  (net (code " + std::to_string(k) + ") (name NET" + std::to_string(k) +
+               ") (node (ref U" + std::to_string(k) + ") (pin 1)) (node (ref R" +
+               std::to_string(k) + ") (pin 2)))\r\n";
+  netlist += "))\r\n";
+  WriteFile(dir_ / "big.net", netlist);
+  ASSERT_EQ(0, Run({"big.net", "whole.wrl"}).status);
+  const std::string whole = ReadFile(dir_ / "whole.wrl");
+  const std::string earlier = kKicadHeader + "earlier\r\n";
+  WriteFile(dir_ / "big.wrl", earlier);
+  EXPECT_TRUE(testsupport::RunToolKilledWhileWriting(Tool(), {"big.net"}, dir_.path(),
+                                                     "big.wrl.*", 1 << 16));
+  EXPECT_EQ(netlist, ReadFile(dir_ / "big.net"));
+  EXPECT_EQ(earlier, ReadFile(dir_ / "big.wrl"));
+  ASSERT_EQ(0, Run({"big.net"}).status);
+  EXPECT_EQ(whole, ReadFile(dir_ / "big.wrl"));
 }
 
 std::string MaskStamp(const std::string& report) {

@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string out;
   {
     fenmark::WireListWriter writer(&out);
-    wrl_import::StringInput bytes(netlist);
+    fenmark::TextByteSource bytes(netlist);
     wrl_import::TextInput input(&bytes);
     wrl_import::ImportFailure failure;
     wrl_import::ImportNetlist(format, &input, ipc, &writer, [](long, const std::string&) {},

@@ -87,7 +87,7 @@ Result Convert(NetlistFormat format, const std::string& text) {
   Result r;
   {
     fenmark::WireListWriter out(&r.wire_list);
-    StringInput bytes(text);
+    fenmark::TextByteSource bytes(text);
     TextInput input(&bytes);
     ImportFailure failure;
     r.ok = ImportNetlist(format, &input, ipc, &out,

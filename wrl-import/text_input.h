@@ -1,51 +1,22 @@
-// Reads an input netlist under the text conventions: every CR is dropped and
-// a Ctrl-Z byte ends the input. Counts lines for messages.
+// Reads an input netlist under the text conventions, from the converter's
+// byte sources: every CR is dropped and a Ctrl-Z byte ends the input. Counts
+// lines for messages.
 #ifndef WRL_IMPORT_TEXT_INPUT_H_
 #define WRL_IMPORT_TEXT_INPUT_H_
 
 #include <cstddef>
-#include <cstdio>
 #include <string>
 
+#include "text_io.h"
+
 namespace wrl_import {
-
-/// Where the bytes come from: a file opened in binary mode, or a string.
-class ByteInput {
- public:
-  virtual ~ByteInput() = default;
-  /// Fills up to `size` bytes; returns the count, 0 at the end, -1 on a read error.
-  virtual long Read(char* buffer, std::size_t size) = 0;
-  /// The system's text for the last read error.
-  virtual std::string ErrorText() const { return std::string(); }
-};
-
-class FileInput : public ByteInput {
- public:
-  explicit FileInput(std::FILE* file) : file_(file) {}
-  long Read(char* buffer, std::size_t size) override;
-  std::string ErrorText() const override { return error_; }
-
- private:
-  std::FILE* file_;
-  std::string error_;
-};
-
-class StringInput : public ByteInput {
- public:
-  explicit StringInput(const std::string& text) : text_(text) {}
-  long Read(char* buffer, std::size_t size) override;
-
- private:
-  const std::string& text_;
-  std::size_t pos_ = 0;
-};
 
 /// The characters of the input, one at a time, through a fixed buffer.
 class TextInput {
  public:
   static constexpr int kEnd = -1;
 
-  explicit TextInput(ByteInput* source) : source_(source) {}
+  explicit TextInput(fenmark::ByteSource* source) : source_(source) {}
   TextInput(const TextInput&) = delete;
   TextInput& operator=(const TextInput&) = delete;
 
@@ -83,7 +54,7 @@ class TextInput {
  private:
   bool Fill();
 
-  ByteInput* source_;
+  fenmark::ByteSource* source_;
   char buffer_[1 << 16];
   std::size_t pos_ = 0;
   std::size_t filled_ = 0;
