@@ -21,6 +21,9 @@ class FormControls {
   virtual bool Checked(Control control) const = 0;
   /// Closes the main window, which ends the program.
   virtual void CloseWindow() = 0;
+  /// Shows `text` in a message box owned by the window, and waits until the
+  /// user has closed it.
+  virtual void ShowMessage(const std::string& text) = 0;
 };
 
 /// The file open dialog. One object serves both picks: it keeps the full
@@ -34,12 +37,35 @@ class FileOpenDialog {
   virtual std::string FileName() const = 0;
 };
 
+/// How a run of the comparison script went.
+struct ScriptOutcome {
+  enum class Kind {
+    Ended,        ///< the script ran and ended with `status`
+    Signalled,    ///< the script was stopped by signal `status`
+    NotStarted,   ///< the script could not be started, for the reason `detail`
+    NameRefused,  ///< the name `detail` cannot reach the script intact
+  };
+  Kind kind = Kind::Ended;
+  std::string script;  ///< the script's name, as the messages give it
+  int status = 0;
+  /// Ended, Signalled: the last lines of the script's error stream where the
+  /// platform collects them (else empty).
+  std::string detail;
+
+  bool Succeeded() const { return kind == Kind::Ended && status == 0; }
+};
+
+/// The last `count` lines of `text`, without the line end of the last one.
+std::string LastLines(const std::string& text, int count);
+
+/// What the window tells the user about a run that did not succeed.
+std::string FailureMessage(const ScriptOutcome& outcome);
+
 /// Starts the comparison script with `args` and returns when it has ended.
-/// Its exit status and a failed start are of no interest to the form.
 class ScriptRunner {
  public:
   virtual ~ScriptRunner() = default;
-  virtual void RunAndWait(const std::vector<std::string>& args) = 0;
+  virtual ScriptOutcome RunAndWait(const std::vector<std::string>& args) = 0;
 };
 
 /// Has the desktop show `document` in its associated viewer, looked for
@@ -65,6 +91,14 @@ std::string TrimControls(const std::string& text);
 void SplitFileName(const std::string& full, const char* separators, std::string* dir,
                    std::string* name);
 
+/// The handler that a control's event runs.
+enum class FormEvent { None, Edit1DblClick, Edit2DblClick, Edit3Change, Button1Click, Button2Click };
+
+class TForm1;
+
+/// Runs the handler that `event` names on `form`.
+void RunHandler(TForm1* form, FormEvent event);
+
 /// The main form: what each event does, on the four fields below.
 class TForm1 {
  public:
@@ -75,7 +109,9 @@ class TForm1 {
   void Edit1DblClick();  ///< pick the netlist
   void Edit2DblClick();  ///< pick the wire list
   void Edit3Change();    ///< keep the report name
-  void Button1Click();   ///< the comparison run and the report view
+  /// The comparison run; the report view after a run that succeeded, a
+  /// message after one that did not.
+  void Button1Click();
   void Button2Click();   ///< close the window
 
   // The form's state; an empty string means that no value is set.

@@ -25,8 +25,10 @@ class FakeControls : public FormControls {
   void SetFocus(Control c) override { focus = c; }
   bool Checked(Control) const override { return checked; }
   void CloseWindow() override { closed = true; }
+  void ShowMessage(const std::string& message) override { messages.push_back(message); }
 
   std::map<Control, std::string> text;
+  std::vector<std::string> messages;
   bool checked;
   Control focus;
   bool closed = false;
@@ -49,34 +51,37 @@ struct RunCase {
   std::vector<std::string> args;
   bool opens;
   const char* document;
+  const char* netlist_base;
+  const char* wirelist_base;
 };
 
 TEST(TForm1, Button1ClickRunsTheScriptAndOpensTheReport) {
   const RunCase cases[] = {
       {"typical run", "cpu.alt", "cpu.wrl", "Corvan.rep", false, true,
-       {"cpu", "cpu", "Corvan.rep"}, true, "Corvan.rep"},
+       {"cpu", "cpu", "Corvan.rep"}, true, "Corvan.rep", "cpu", "cpu"},
       {"the cut is at the first dot", "cpu.rev2.alt", "b.x.wrl", "Corvan.rep", false, true,
-       {"cpu", "b", "Corvan.rep"}, true, "Corvan.rep"},
+       {"cpu", "b", "Corvan.rep"}, true, "Corvan.rep", "cpu", "b"},
       {"no dot: no netlist base, so no arguments at all", "cpu", "cpu.wrl", "Corvan.rep", false,
-       true, {}, true, "Corvan.rep"},
+       true, {}, true, "Corvan.rep", "", "cpu"},
       {"a name beginning with a dot has an empty base", "cpu.alt", ".wrl", "Corvan.rep", false,
-       true, {"cpu"}, true, "Corvan.rep"},
+       true, {"cpu"}, true, "Corvan.rep", "cpu", ""},
       {"the initial texts are passed as they are", " *.net", "*.wrl", "Corvan.rep", false, true,
-       {" *", "*", "Corvan.rep"}, true, "Corvan.rep"},
+       {" *", "*", "Corvan.rep"}, true, "Corvan.rep", " *", "*"},
       {"Edit3 emptied: the default name", "a.alt", "b.wrl", "", true, true,
-       {"a", "b", "Corvan.rep"}, true, "Corvan.rep"},
+       {"a", "b", "Corvan.rep"}, true, "Corvan.rep", "a", "b"},
       {"Edit3 of blanks only: two arguments, empty document", "a.alt", "b.wrl", "   ", true, true,
-       {"a", "b"}, true, ""},
+       {"a", "b"}, true, "", "a", "b"},
       {"Edit3 trimmed", "a.alt", "b.wrl", "  my.rep  ", true, true, {"a", "b", "my.rep"}, true,
-       "my.rep"},
+       "my.rep", "a", "b"},
       {"a blank inside the report name stays", "a.alt", "b.wrl", "my report.rep", true, true,
-       {"a", "b", "my report.rep"}, true, "my report.rep"},
+       {"a", "b", "my report.rep"}, true, "my report.rep", "a", "b"},
       {"Edit3 typed back to the default", "a.alt", "b.wrl", "Corvan.rep", true, true,
-       {"a", "b", "Corvan.rep"}, true, "Corvan.rep"},
+       {"a", "b", "Corvan.rep"}, true, "Corvan.rep", "a", "b"},
       {"View Report unchecked: nothing opened", "a.alt", "b.wrl", "Corvan.rep", false, false,
-       {"a", "b", "Corvan.rep"}, false, ""},
+       {"a", "b", "Corvan.rep"}, false, "", "a", "b"},
       {"a name with shell characters is one argument", "a;rm x.alt", "b c.wrl", "r&$(x).rep",
-       true, true, {"a;rm x", "b c", "r&$(x).rep"}, true, "r&$(x).rep"},
+       true, true, {"a;rm x", "b c", "r&$(x).rep"}, true, "r&$(x).rep", "a;rm x",
+       "b c"},
   };
   for (const RunCase& c : cases) {
     SCOPED_TRACE(c.reason);
@@ -97,9 +102,76 @@ TEST(TForm1, Button1ClickRunsTheScriptAndOpensTheReport) {
     } else {
       EXPECT_TRUE(f.recorder.opened.empty());
     }
-    EXPECT_EQ(BaseName(c.edit1), f.form.NetlistBase);
-    EXPECT_EQ(BaseName(c.edit2), f.form.WireListBase);
+    EXPECT_EQ(c.netlist_base, f.form.NetlistBase);
+    EXPECT_EQ(c.wirelist_base, f.form.WireListBase);
+    EXPECT_TRUE(f.controls.messages.empty());
   }
+}
+
+TEST(TForm1, AFailedRunShowsWhyAndOpensNoReport) {
+  using Kind = ScriptOutcome::Kind;
+  const struct {
+    const char* reason;
+    ScriptOutcome outcome;
+    const char* message;
+  } cases[] = {
+      {"the script is found nowhere",
+       {Kind::NotStarted, "corvan.sh", 0, "it is neither in the current folder nor along PATH"},
+       "corvan.sh could not be started: it is neither in the current folder nor along PATH.\n\n"
+       "The report is not opened."},
+      {"a non-zero status with the end of the error stream",
+       {Kind::Ended, "corvan.sh", 1, "corvan.sh: no netlist cpu.alt or cpu.net here"},
+       "corvan.sh failed with status 1:\n\n"
+       "corvan.sh: no netlist cpu.alt or cpu.net here\n\n"
+       "The report is not opened."},
+      {"a non-zero status alone, as on Windows", {Kind::Ended, "corvan.bat", 4, ""},
+       "corvan.bat failed with status 4.\n\nThe report is not opened."},
+      {"stopped by a signal", {Kind::Signalled, "corvan.sh", 9, "going"},
+       "corvan.sh was stopped by signal 9:\n\ngoing\n\nThe report is not opened."},
+      {"a name that cannot be passed", {Kind::NameRefused, "corvan.bat", 0, "100%"},
+       "The name \"100%\" cannot be passed to corvan.bat: a double quote, a % or a control "
+       "character would not reach it intact.\n\n"
+       "The script is not started and the report is not opened."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    for (bool checked : {true, false}) {
+      Fixture f;
+      f.controls.text[Control::Edit1] = "cpu.alt";
+      f.controls.text[Control::Edit2] = "cpu.wrl";
+      f.controls.checked = checked;
+      f.recorder.outcome = c.outcome;
+      f.form.Button1Click();
+      EXPECT_EQ(std::vector<std::string>{"run"}, f.recorder.events);
+      EXPECT_EQ(std::vector<std::string>{c.message}, f.controls.messages);
+    }
+  }
+}
+
+TEST(TForm1, ASecondRunAfterAFailureOpensItsReport) {
+  Fixture f;
+  f.recorder.outcome = {ScriptOutcome::Kind::Ended, "corvan.sh", 1, ""};
+  f.form.Button1Click();
+  f.recorder.outcome = ScriptOutcome();
+  f.form.Button1Click();
+  EXPECT_EQ((std::vector<std::string>{"run", "run", "open"}), f.recorder.events);
+  EXPECT_EQ(1u, f.controls.messages.size());
+}
+
+TEST(LastLines, KeepsTheEndOfTheText) {
+  const struct {
+    const char* text;
+    int count;
+    const char* expected;
+  } cases[] = {
+      {"", 3, ""},
+      {"one\n", 3, "one"},
+      {"one\ntwo\nthree\nfour\n", 2, "three\nfour"},
+      {"one\ntwo\nthree", 2, "two\nthree"},
+      {"one\ntwo\n\n\n", 1, "two"},
+      {"one\r\ntwo\r\n", 5, "one\r\ntwo"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.expected, LastLines(c.text, c.count)) << c.text;
 }
 
 TEST(TForm1, ViewReportIsReadAfterTheScriptHasEnded) {
@@ -176,6 +248,17 @@ TEST(TForm1, Button2ClickClosesTheWindow) {
   EXPECT_TRUE(f.controls.closed);
 }
 
+TEST(TForm1, APosixPickIsSplitAtTheLastSlashOnly) {
+  FakeControls controls;
+  FakeDialog dialog;
+  Recorder recorder;
+  TForm1 form(&controls, &dialog, &recorder, &recorder, "/");
+  dialog.answer = "/home/me/boards/cpu:rev2\\a.alt";
+  form.Edit1DblClick();
+  EXPECT_EQ("cpu:rev2\\a.alt", controls.text[Control::Edit1]);
+  EXPECT_EQ("/home/me/boards/", form.NetlistDir);
+}
+
 TEST(SplitFileName, AtTheLastSeparator) {
   std::string dir, name;
   SplitFileName("D:\\boards\\cpu.alt", "\\:/", &dir, &name);
@@ -187,6 +270,9 @@ TEST(SplitFileName, AtTheLastSeparator) {
   SplitFileName("cpu.alt", "\\:/", &dir, &name);
   EXPECT_EQ("", dir);
   EXPECT_EQ("cpu.alt", name);
+  SplitFileName("boards/cpu:rev2.alt", "/", &dir, &name);
+  EXPECT_EQ("boards/", dir);
+  EXPECT_EQ("cpu:rev2.alt", name);
 }
 
 }  // namespace

@@ -1,47 +1,67 @@
 // Windows: the script is corvan.bat, started with _spawnlp in mode _P_WAIT,
 // which runs it through the command interpreter; the report is opened with
 // ShellExecuteA. The spawn call joins its arguments with blanks and hands
-// them to the interpreter unquoted, so each name is quoted here, and a name
-// that quoting cannot make safe is not handed over at all.
+// them to the interpreter unquoted, so a name that needs it is quoted here,
+// and a name that quoting cannot make safe is not handed over at all.
 #include "desktop_platform.h"
 
 #include <process.h>
 #include <windows.h>
 
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
+
+#include "interpreter_quoting.h"
 
 namespace corvane4 {
 
 const char kPathSeparators[] = "\\:";
+const char kScriptName[] = "corvan.bat";
 
 namespace {
 
-const char kScriptName[] = "corvan.bat";
-
 class BatchScriptRunner : public ScriptRunner {
  public:
-  void RunAndWait(const std::vector<std::string>& args) override {
+  ScriptOutcome RunAndWait(const std::vector<std::string>& args) override {
+    ScriptOutcome outcome;
+    outcome.script = kScriptName;
     std::vector<std::string> quoted(args.size());
     for (std::size_t i = 0; i < args.size(); ++i) {
-      if (!QuoteForInterpreter(args[i], &quoted[i])) return;  // as a failed start
+      if (!QuoteForInterpreter(args[i], &quoted[i])) {
+        outcome.kind = ScriptOutcome::Kind::NameRefused;
+        outcome.detail = args[i];
+        return outcome;
+      }
     }
     const char* name = kScriptName;
+    errno = 0;
+    std::intptr_t result = -1;
     switch (quoted.size()) {
       case 0:
-        _spawnlp(_P_WAIT, name, name, nullptr);
+        result = _spawnlp(_P_WAIT, name, name, nullptr);
         break;
       case 1:
-        _spawnlp(_P_WAIT, name, name, quoted[0].c_str(), nullptr);
+        result = _spawnlp(_P_WAIT, name, name, quoted[0].c_str(), nullptr);
         break;
       case 2:
-        _spawnlp(_P_WAIT, name, name, quoted[0].c_str(), quoted[1].c_str(), nullptr);
+        result = _spawnlp(_P_WAIT, name, name, quoted[0].c_str(), quoted[1].c_str(), nullptr);
         break;
       default:
-        _spawnlp(_P_WAIT, name, name, quoted[0].c_str(), quoted[1].c_str(), quoted[2].c_str(),
-                 nullptr);
+        result = _spawnlp(_P_WAIT, name, name, quoted[0].c_str(), quoted[1].c_str(),
+                          quoted[2].c_str(), nullptr);
         break;
     }
+    if (result == -1 && errno != 0) {
+      outcome.kind = ScriptOutcome::Kind::NotStarted;
+      outcome.detail = errno == ENOENT ? "it is neither in the current folder nor along PATH"
+                                       : std::strerror(errno);
+      return outcome;
+    }
+    outcome.status = static_cast<int>(result);
+    return outcome;
   }
 };
 
@@ -57,17 +77,6 @@ class ShellDocumentOpener : public DocumentOpener {
 };
 
 }  // namespace
-
-// Inside double quotes the interpreter takes none of & | < > ^ and blanks as
-// its own. A double quote would end the quoting and a % is expanded even
-// inside it; such a name, or one holding a control character, cannot pass.
-bool QuoteForInterpreter(const std::string& name, std::string* quoted) {
-  for (char c : name) {
-    if (c == '"' || c == '%' || static_cast<unsigned char>(c) < 32) return false;
-  }
-  *quoted = "\"" + name + "\"";
-  return true;
-}
 
 std::unique_ptr<ScriptRunner> MakeScriptRunner() { return std::make_unique<BatchScriptRunner>(); }
 

@@ -13,14 +13,13 @@ namespace corvane4 {
 /// The characters that end a folder in a file name on this platform.
 extern const char kPathSeparators[];
 
-/// Runs the platform's comparison script, found in the current folder or
-/// along PATH, with each name as one argument of its own.
-std::unique_ptr<ScriptRunner> MakeScriptRunner();
+/// The platform's comparison script: corvan.sh or corvan.bat.
+extern const char kScriptName[];
 
-/// Windows: `name` in double quotes for the command interpreter, so that it
-/// stays one argument and none of its characters acts; false for a name that
-/// quoting cannot make safe (a double quote, a % or a control character).
-bool QuoteForInterpreter(const std::string& name, std::string* quoted);
+/// Runs the platform's comparison script, found in the current folder or
+/// along PATH, with each name as one argument of its own, and tells how it
+/// went (on POSIX with the last lines of its error stream).
+std::unique_ptr<ScriptRunner> MakeScriptRunner();
 
 /// Opens documents with the desktop's associated viewer, without waiting.
 /// `owner` is the native handle of the main window (0 where none is needed).

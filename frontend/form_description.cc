@@ -9,17 +9,6 @@ constexpr FontSpec kEditFont = {"Arial", 11, true, kHebrewCharset};
 constexpr FontSpec kButtonFont = {"Arial", 13, true, kHebrewCharset};
 }  // namespace
 
-void RunHandler(TForm1* form, FormEvent event) {
-  switch (event) {
-    case FormEvent::Edit1DblClick: form->Edit1DblClick(); break;
-    case FormEvent::Edit2DblClick: form->Edit2DblClick(); break;
-    case FormEvent::Edit3Change: form->Edit3Change(); break;
-    case FormEvent::Button1Click: form->Button1Click(); break;
-    case FormEvent::Button2Click: form->Button2Click(); break;
-    case FormEvent::None: break;
-  }
-}
-
 const FormSpec kMainForm = {"Corvane 1.0", 273, 181, kWindowFont, 32};
 
 // clang-format off
@@ -30,7 +19,7 @@ const ControlSpec kControls[] = {
   {ControlKind::Label,    "Label3",    Control::Label3,     16, 104,  98, 15, "Report Filename :",  kLabelFont,  -1, FormEvent::None, false},
   {ControlKind::Edit,     "Edit1",     Control::Edit1,     120,  28, 129, 22, " *.net",             kEditFont,    0, FormEvent::Edit1DblClick, false},
   {ControlKind::Edit,     "Edit2",     Control::Edit2,     120,  64, 129, 22, "*.wrl",              kEditFont,    1, FormEvent::Edit2DblClick, false},
-  {ControlKind::Edit,     "Edit3",     Control::Edit3,     120, 100, 129, 22, "Corvan.rep",         kEditFont,    2, FormEvent::Edit3Change, false},
+  {ControlKind::Edit,     "Edit3",     Control::Edit3,     120, 100, 129, 22, kDefaultReportName,  kEditFont,    2, FormEvent::Edit3Change, false},
   {ControlKind::Button,   "Button1",   Control::Button1,   200, 136,  49, 25, "Run",                kButtonFont,  3, FormEvent::Button1Click, false},
   {ControlKind::CheckBox, "CheckBox1", Control::CheckBox1,  16, 136,  97, 17, "View Report",        kWindowFont,  4, FormEvent::None, true},
   {ControlKind::Button,   "Button2",   Control::Button2,   120, 136,  49, 25, "Exit",               kButtonFont,  5, FormEvent::Button2Click, false},

@@ -9,9 +9,6 @@ namespace corvane4 {
 
 enum class ControlKind { Label, Edit, Button, CheckBox };
 
-/// The handler that a control's event runs.
-enum class FormEvent { None, Edit1DblClick, Edit2DblClick, Edit3Change, Button1Click, Button2Click };
-
 constexpr int kDefaultCharset = 1;  // the system's default character set
 constexpr int kHebrewCharset = 177;
 
@@ -40,9 +37,6 @@ struct FormSpec {
   FontSpec font;       ///< the window's own font, used by the check box
   int icon_size;       ///< the icon: square, 16 colours
 };
-
-/// Runs the handler that `event` names on `form`.
-void RunHandler(TForm1* form, FormEvent event);
 
 extern const FormSpec kMainForm;
 extern const ControlSpec kControls[];

@@ -27,11 +27,12 @@ class FakeDialog : public FileOpenDialog {
 };
 
 struct Recorder : ScriptRunner, DocumentOpener {
-  void RunAndWait(const std::vector<std::string>& a) override {
+  ScriptOutcome RunAndWait(const std::vector<std::string>& a) override {
     runs.push_back(a);
     events.push_back("run");
     // The box may change while the script runs; the form reads it afterwards.
     if (uncheck_while_running != nullptr) *uncheck_while_running = false;
+    return outcome;
   }
   void Open(const std::string& document, const std::string& dir) override {
     opened.push_back({document, dir});
@@ -41,6 +42,7 @@ struct Recorder : ScriptRunner, DocumentOpener {
   std::vector<std::pair<std::string, std::string>> opened;
   std::vector<std::string> events;
   bool* uncheck_while_running = nullptr;
+  ScriptOutcome outcome;  // what the next runs report: by default a success
 };
 
 }  // namespace corvane4

@@ -3,7 +3,7 @@
 #include <QMessageBox>
 #include <exception>
 
-#include "qt_form.h"
+#include "form-qt.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

@@ -4,7 +4,7 @@
 #include <QPixmap>
 #include <cstdio>
 
-#include "qt_form.h"
+#include "form-qt.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

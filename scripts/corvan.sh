@@ -1,20 +1,28 @@
 #!/bin/sh
-# corvan.sh NETLIST WIRELIST REPORT
+# corvan.sh NETLIST WIRELIST [REPORT]
 #
 # The comparison run that Corvane4 starts, in the folder of the files:
-# converts the schematic's netlist NETLIST.alt (or NETLIST.net) with fenmark,
-# then compares the board's wire list WIRELIST.wrl (File1) with the converted
-# list (File2) using brax, writing the report REPORT. NETLIST and WIRELIST
-# are base names, without extension; the report reads as the changes that
-# bring the layout in line with the schematic. Without REPORT, brax writes
-# brax.rep.
+# converts the schematic's netlist NETLIST.alt (or NETLIST.net) with fenmark
+# into NETLIST-schematic.wrl, then compares the board's wire list WIRELIST.wrl
+# (File1) with the converted list (File2) using brax, writing the report
+# REPORT. NETLIST and WIRELIST are base names, without extension; the report
+# reads as the changes that bring the layout in line with the schematic.
+# Without REPORT, brax writes brax.rep.
+#
+# Every failure ends with a non-zero status and a line on the error stream
+# that says why; nothing is written over the netlist or either wire list.
 #
 # fenmark and brax are taken from beside this script, else from PATH.
 set -u
+me=corvan.sh
+
+fail() {
+  printf '%s: %s\n' "$me" "$1" >&2
+  exit "${2:-1}"
+}
 
 if [ $# -lt 2 ]; then
-  echo "usage: corvan.sh NETLIST WIRELIST [REPORT]  (base names of NETLIST.alt and WIRELIST.wrl)" >&2
-  exit 1
+  fail "usage: corvan.sh NETLIST WIRELIST [REPORT]  (base names of NETLIST.alt and WIRELIST.wrl)"
 fi
 netlist_base=$1
 wirelist_base=$2
@@ -26,28 +34,73 @@ tool() {
 fenmark=$(tool fenmark)
 brax=$(tool brax)
 
+# A name that begins with "-" goes to the tools as ./NAME, never as an option.
+arg() {
+  case $1 in
+    -*) printf './%s\n' "$1" ;;
+    *) printf '%s\n' "$1" ;;
+  esac
+}
+
+# The netlist: .alt before .net, either in lower or upper case.
 netlist=""
-for ext in alt net ALT NET; do
-  if [ -f "$netlist_base.$ext" ]; then
-    netlist="$netlist_base.$ext"
+for ext in alt ALT net NET; do
+  candidate="$netlist_base.$ext"
+  [ -f "$candidate" ] || continue
+  if [ -z "$netlist" ]; then
+    netlist=$candidate
+  elif ! [ "$candidate" -ef "$netlist" ]; then
+    printf '%s: warning: both %s and %s exist; converting %s\n' \
+      "$me" "$netlist" "$candidate" "$netlist" >&2
     break
   fi
 done
-if [ -z "$netlist" ]; then
-  echo "corvan.sh: no netlist $netlist_base.alt or $netlist_base.net here" >&2
-  exit 1
-fi
+[ -n "$netlist" ] || fail "no netlist $netlist_base.alt or $netlist_base.net here"
+
+wirelist=""
+for ext in wrl WRL; do
+  if [ -f "$wirelist_base.$ext" ]; then
+    wirelist="$wirelist_base.$ext"
+    break
+  fi
+done
+[ -n "$wirelist" ] || fail "no wire list $wirelist_base.wrl or $wirelist_base.WRL here"
 
 # The converted list has a name of its own: the board's wire list is never
 # overwritten, even when both files share a base name (cpu.alt and cpu.wrl).
-converted="$netlist_base-netlist.wrl"
-if [ "$converted" = "$wirelist_base.wrl" ]; then
-  converted="$netlist_base-netlist-converted.wrl"
+converted="$netlist_base-schematic.wrl"
+if [ "$converted" = "$wirelist" ] || [ "$converted" -ef "$wirelist" ]; then
+  converted="$netlist_base-schematic-converted.wrl"
 fi
 
-"$fenmark" "$netlist" "$converted" || exit $?
+# The report must not be one of the inputs, by name or through another path
+# or a link.
 if [ $# -ge 3 ]; then
-  "$brax" "$wirelist_base.wrl" "$converted" "$3"
-else
-  "$brax" "$wirelist_base.wrl" "$converted"
+  report=$3
+  for input in "$netlist" "$wirelist" "$converted"; do
+    if [ "$report" = "$input" ] || [ "$report" -ef "$input" ]; then
+      fail "the report $report would overwrite $input; name another report"
+    fi
+  done
 fi
+
+"$fenmark" "$(arg "$netlist")" "$(arg "$converted")"
+status=$?
+[ $status -eq 0 ] || fail "fenmark could not convert $netlist into $converted (status $status)" $status
+
+# brax says what went wrong on its standard output; after a failure that goes
+# to the error stream, where the window collects it.
+out=$(mktemp "${TMPDIR:-/tmp}/corvan.XXXXXX") || fail "cannot make a temporary file"
+trap 'rm -f "$out"' EXIT
+if [ $# -ge 3 ]; then
+  "$brax" "$(arg "$wirelist")" "$(arg "$converted")" "$(arg "$report")" > "$out"
+else
+  "$brax" "$(arg "$wirelist")" "$(arg "$converted")" > "$out"
+fi
+status=$?
+if [ $status -eq 0 ]; then
+  cat "$out"
+  exit 0
+fi
+cat "$out" >&2
+fail "brax could not compare $wirelist with $converted (status $status)" $status

@@ -1,4 +1,4 @@
-#include "qt_form.h"
+#include "form-qt.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
 #include <exception>
 #include <vector>
 
@@ -31,6 +32,8 @@ QString QtFilter(const FilterSpec& filter) {
 }
 
 }  // namespace
+
+QIcon ProgramIcon() { return QIcon(QStringLiteral(":/corvane4/corvane4.png")); }
 
 QFont MakeFont(const FontSpec& item) {
   QFont font(QString::fromLatin1(item.name));
@@ -70,6 +73,7 @@ QtForm::QtForm(FileOpenDialog* dialog, ScriptRunner* runner, DocumentOpener* ope
                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
   setObjectName("Form1");
   setWindowTitle(QString::fromLatin1(kMainForm.caption));
+  setWindowIcon(ProgramIcon());
   setFixedSize(kMainForm.client_width, kMainForm.client_height);
   setFont(MakeFont(kMainForm.font));
   setBackgroundRole(QPalette::Button);  // the button-face colour
@@ -142,8 +146,12 @@ QWidget* QtForm::MakeControl(const ControlSpec& item) {
     }
   }
   widget->setObjectName(QString::fromLatin1(item.name));
-  widget->setGeometry(item.left, item.top, item.width, item.height);
   if (item.kind != ControlKind::CheckBox) widget->setFont(MakeFont(item.font));
+  // A label is as wide as its text, as a label that sizes itself is; its
+  // place stays where the description puts it.
+  int width = item.width;
+  if (item.kind == ControlKind::Label) width = std::max(width, widget->sizeHint().width());
+  widget->setGeometry(item.left, item.top, width, item.height);
   widget->setFocusPolicy(item.tab_order >= 0 ? Qt::StrongFocus : Qt::NoFocus);
   return widget;
 }
@@ -206,5 +214,11 @@ bool QtForm::Checked(Control control) const {
 }
 
 void QtForm::CloseWindow() { close(); }
+
+void QtForm::ShowMessage(const std::string& text) {
+  QMessageBox box(QMessageBox::Critical, windowTitle(), FromLocal(text), QMessageBox::Ok, this);
+  box.setObjectName("RunFailedMessage");
+  box.exec();
+}
 
 }  // namespace corvane4

@@ -9,15 +9,19 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
 #include "cli_harness.h"
 #include "desktop_platform.h"
+#include "example_report.h"
 #include "form_test_doubles.h"
-#include "qt_form.h"
+#include "form-qt.h"
 
 namespace corvane4 {
 namespace {
@@ -50,18 +54,52 @@ TEST_F(QtFormTest, WindowAndControlsAsDescribed) {
   EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
   EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
   EXPECT_EQ(QPalette::Button, window.backgroundRole());
+  EXPECT_EQ("MS Sans Serif", window.font().family());
+  EXPECT_EQ(11, window.font().pixelSize());
+  EXPECT_TRUE(window.windowIcon().availableSizes().contains(QSize(32, 32)));
 
-  for (int i = 0; i < kControlCount; ++i) {
-    const ControlSpec& item = kControls[i];
-    SCOPED_TRACE(item.name);
-    QWidget* widget = Find<QWidget>(item.name);
+  const struct {
+    const char* name;
+    int left, top, width, height;
+    const char* text;
+    const char* font;
+    int pixels;
+    bool bold;
+  } rows[] = {
+      // clang-format off
+      {"Label1",     16,  32,  84, 15, "Orcad NetList :",   "Arial",         12, true},
+      {"Label2",     16,  68,  86, 15, "Pcad WireList :",   "Arial",         12, true},
+      {"Label3",     16, 104,  98, 15, "Report Filename :", "Arial",         12, true},
+      {"Edit1",     120,  28, 129, 22, " *.net",            "Arial",         11, true},
+      {"Edit2",     120,  64, 129, 22, "*.wrl",             "Arial",         11, true},
+      {"Edit3",     120, 100, 129, 22, "Corvan.rep",        "Arial",         11, true},
+      {"Button1",   200, 136,  49, 25, "Run",               "Arial",         13, true},
+      {"CheckBox1",  16, 136,  97, 17, "View Report",       "MS Sans Serif", 11, false},
+      {"Button2",   120, 136,  49, 25, "Exit",              "Arial",         13, true},
+      // clang-format on
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    QWidget* widget = Find<QWidget>(row.name);
     ASSERT_NE(nullptr, widget);
-    EXPECT_EQ(QRect(item.left, item.top, item.width, item.height), widget->geometry());
-    EXPECT_EQ(item.text, window.Text(item.id));
-    const FontSpec& font = item.kind == ControlKind::CheckBox ? kMainForm.font : item.font;
-    EXPECT_EQ(font.pixel_height, widget->font().pixelSize());
-    EXPECT_EQ(font.bold, widget->font().bold());
-    EXPECT_EQ(QString(font.name), widget->font().family());
+    const QRect at = widget->geometry();
+    EXPECT_EQ(QPoint(row.left, row.top), at.topLeft());
+    EXPECT_EQ(row.height, at.height());
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+      // As wide as its text where the stored width is too narrow for it.
+      EXPECT_EQ(std::max(row.width, label->sizeHint().width()), at.width());
+      EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), at.width());
+    } else {
+      EXPECT_EQ(row.width, at.width());
+    }
+    QString text;
+    if (auto* label = qobject_cast<QLabel*>(widget)) text = label->text();
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) text = edit->text();
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) text = button->text();
+    EXPECT_EQ(QString(row.text), text);
+    EXPECT_EQ(row.pixels, widget->font().pixelSize());
+    EXPECT_EQ(row.bold, widget->font().bold());
+    EXPECT_EQ(QString(row.font), widget->font().family());
   }
   EXPECT_TRUE(Find<QCheckBox>("CheckBox1")->isChecked());
   EXPECT_EQ(Find<QWidget>("Edit1"), QApplication::focusWidget());
@@ -132,24 +170,6 @@ TEST_F(QtFormTest, ExitAndTheCaptionBarCloseBothEndTheWindow) {
   EXPECT_FALSE(window.isVisible());
 }
 
-TEST(ShellScriptRunner, EachNameIsOneArgumentAndNothingIsInterpreted) {
-  testsupport::TempDir dir;
-  const std::string record = dir / "args.txt";
-  // A script in the current folder that writes each argument on a line.
-  testsupport::WriteFile(dir / "corvan.sh",
-                         "for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > '" + record + "'\n");
-  char old_cwd[4096];
-  ASSERT_NE(nullptr, getcwd(old_cwd, sizeof old_cwd));
-  ASSERT_EQ(0, chdir(dir.path().c_str()));
-  MakeScriptRunner()->RunAndWait({"a b", "it's \"q\"", "x;touch pwned&$(touch pwned2)>r|`id`"});
-  ASSERT_EQ(0, chdir(old_cwd));
-  EXPECT_EQ("[a b]\n[it's \"q\"]\n[x;touch pwned&$(touch pwned2)>r|`id`]\n",
-            testsupport::ReadFile(record));
-  EXPECT_FALSE(testsupport::Exists(dir / "pwned"));
-  EXPECT_FALSE(testsupport::Exists(dir / "pwned2"));
-  EXPECT_FALSE(testsupport::Exists(dir / "r"));
-}
-
 TEST(QtFormRun, RunsTheScriptWithTheRealToolsAndOpensTheReport) {
   testsupport::TempDir bin, boards;
   // The tools and the script on PATH, the opener replaced by a recorder.
@@ -184,10 +204,64 @@ TEST(QtFormRun, RunsTheScriptWithTheRealToolsAndOpensTheReport) {
   setenv("PATH", old_path.c_str(), 1);
 
   EXPECT_EQ(boards.path() + "|Corvan.rep\n", testsupport::ReadFile(record));
-  const std::string report = testsupport::ReadFile(boards / "Corvan.rep");
-  EXPECT_NE(std::string::npos, report.find("     File1 = cpu.wrl  (8 nets)\r\n"));
-  EXPECT_NE(std::string::npos, report.find("Rename net : CLK                    to CLOCK"));
+  ExpectExampleReport(EXAMPLES_DIR, boards / "Corvan.rep");
   EXPECT_EQ(board_list, testsupport::ReadFile(boards / "cpu.wrl"));  // never overwritten
+}
+
+/// Closes the next message box that the window shows and keeps its text.
+class MessageCatcher {
+ public:
+  MessageCatcher() {
+    timer_.setInterval(20);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr) return;
+      caught.push_back({box->objectName().toStdString(), box->text().toStdString()});
+      box->accept();
+    });
+    timer_.start();
+  }
+  std::vector<std::pair<std::string, std::string>> caught;  // object name, text
+
+ private:
+  QTimer timer_;
+};
+
+TEST(QtFormRun, AFailedScriptShowsItsMessageAndOpensNoReport) {
+  testsupport::TempDir bin, boards;
+  ASSERT_EQ(0, symlink(FENMARK_EXE, (bin / "fenmark").c_str()));
+  ASSERT_EQ(0, symlink(BRAX_EXE, (bin / "brax").c_str()));
+  ASSERT_EQ(0, symlink(CORVAN_SCRIPT, (bin / "corvan.sh").c_str()));
+  // A report of an earlier run, which must not be shown as this run's.
+  testsupport::WriteFile(boards / "Corvan.rep", "an earlier report\r\n");
+  testsupport::WriteFile(boards / "cpu.wrl", testsupport::ReadFile(std::string(EXAMPLES_DIR) + "/cpu.wrl"));
+
+  const std::string old_path = getenv("PATH");
+  setenv("PATH", (bin.path() + ":" + old_path).c_str(), 1);
+  char old_cwd[4096];
+  ASSERT_NE(nullptr, getcwd(old_cwd, sizeof old_cwd));
+  ASSERT_EQ(0, chdir(boards.path().c_str()));
+  Recorder opener;
+  MessageCatcher messages;
+  {
+    FakeDialog dialog;
+    QtForm window(&dialog, nullptr, &opener);  // the real script runner
+    window.show();
+    window.findChild<QLineEdit*>("Edit1")->setText("cpu.alt");  // there is no cpu.alt
+    window.findChild<QLineEdit*>("Edit2")->setText("cpu.wrl");
+    QTest::mouseClick(window.findChild<QPushButton*>("Button1"), Qt::LeftButton);
+  }
+  ASSERT_EQ(0, chdir(old_cwd));
+  setenv("PATH", old_path.c_str(), 1);
+
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"RunFailedMessage",
+       "corvan.sh failed with status 1:\n\n"
+       "corvan.sh: no netlist cpu.alt or cpu.net here\n\n"
+       "The report is not opened."}};
+  EXPECT_EQ(expected, messages.caught);
+  EXPECT_TRUE(opener.opened.empty());
+  EXPECT_EQ("an earlier report\r\n", testsupport::ReadFile(boards / "Corvan.rep"));
 }
 
 }  // namespace

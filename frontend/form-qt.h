@@ -1,9 +1,10 @@
 // The Qt window of the main form: built from the form description, it shows
 // the controls and forwards their events to TForm1.
-#ifndef CORVANE4_QT_FORM_H_
-#define CORVANE4_QT_FORM_H_
+#ifndef CORVANE4_FORM_QT_H_
+#define CORVANE4_FORM_QT_H_
 
 #include <QFileDialog>
+#include <QIcon>
 #include <QWidget>
 #include <map>
 #include <memory>
@@ -43,6 +44,7 @@ class QtForm : public QWidget, public FormControls {
   void SetFocus(Control control) override;
   bool Checked(Control control) const override;
   void CloseWindow() override;
+  void ShowMessage(const std::string& text) override;
 
   TForm1& form() { return *form_; }
   QWidget* control(Control id) const { return controls_.at(id); }
@@ -65,6 +67,9 @@ class QtForm : public QWidget, public FormControls {
   bool placed_ = false;
 };
 
+/// The program's icon, 32 by 32 pixels, from the program's resources.
+QIcon ProgramIcon();
+
 /// The font of the description with the size in pixels as stored.
 QFont MakeFont(const FontSpec& item);
 
@@ -74,4 +79,4 @@ void InstallFontSubstitutes();
 
 }  // namespace corvane4
 
-#endif  // CORVANE4_QT_FORM_H_
+#endif  // CORVANE4_FORM_QT_H_

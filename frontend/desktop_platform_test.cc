@@ -1,0 +1,213 @@
+// The platform's side of a run: how the names reach the script, what the
+// runner tells of a run that failed, and where a picked name is split. The
+// POSIX cases run corvan.sh stand-ins under /bin/sh; the Windows cases run
+// batch files through the command interpreter (under Wine on Linux).
+#include "desktop_platform.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "interpreter_quoting.h"
+
+#ifdef _WIN32
+#include <direct.h>
+#include <windows.h>
+#else
+#include <stdlib.h>
+#include <unistd.h>
+
+#include "cli_harness.h"
+#endif
+
+namespace corvane4 {
+namespace {
+
+TEST(QuoteForInterpreter, QuotesOnlyWhereNeededAndRefusesWhatQuotingCannotProtect) {
+  const struct {
+    const char* name;
+    bool passes;
+    const char* quoted;
+  } cases[] = {
+      {"cpu", true, "cpu"},  // plain names reach the script as they are
+      {"my_board-2.rep", true, "my_board-2.rep"},
+      {"D:\\boards\\cpu", true, "D:\\boards\\cpu"},
+      {" *", true, "\" *\""},
+      {"my report.rep", true, "\"my report.rep\""},
+      {"a&b", true, "\"a&b\""},
+      {"a|b", true, "\"a|b\""},
+      {"a<b>c", true, "\"a<b>c\""},
+      {"a^b", true, "\"a^b\""},
+      {"rev(2)", true, "\"rev(2)\""},
+      {"a,b;c=d", true, "\"a,b;c=d\""},
+      {"say \"hi\"", false, ""},
+      {"100%", false, ""},
+      {"%PATH%", false, ""},
+      {"tab\there", false, ""},
+      {"line\nend", false, ""},
+      {"del\x7f", false, ""},
+  };
+  for (const auto& c : cases) {
+    std::string quoted = "unchanged";
+    EXPECT_EQ(c.passes, QuoteForInterpreter(c.name, &quoted)) << c.name;
+    EXPECT_EQ(c.passes ? c.quoted : "unchanged", quoted) << c.name;
+  }
+}
+
+#ifdef _WIN32
+
+TEST(PathSeparators, WindowsEndsAFolderAtABackslashOrAColon) {
+  EXPECT_STREQ("\\:", kPathSeparators);
+  EXPECT_STREQ("corvan.bat", kScriptName);
+}
+
+/// A fresh folder that becomes the current one, as a pick leaves it.
+class BatchRun : public testing::Test {
+ protected:
+  BatchRun() {
+    char base[MAX_PATH];
+    GetTempPathA(MAX_PATH, base);
+    dir_ = std::string(base) + "corvane4-" + std::to_string(GetCurrentProcessId()) + "-" +
+           std::to_string(GetTickCount());
+    CreateDirectoryA(dir_.c_str(), nullptr);
+    GetCurrentDirectoryA(MAX_PATH, old_);
+    SetCurrentDirectoryA(dir_.c_str());
+  }
+  ~BatchRun() override {
+    SetCurrentDirectoryA(old_);
+    for (const char* name : {"corvan.bat", "args.txt"}) DeleteFileA((dir_ + "\\" + name).c_str());
+    RemoveDirectoryA(dir_.c_str());
+  }
+  static void Write(const char* name, const std::string& bytes) {
+    std::FILE* f = std::fopen(name, "wb");
+    ASSERT_NE(nullptr, f);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  }
+  static std::string Read(const char* name) {
+    std::string bytes;
+    if (std::FILE* f = std::fopen(name, "rb")) {
+      char buffer[4096];
+      for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) bytes.append(buffer, n);
+      std::fclose(f);
+    }
+    return bytes;
+  }
+
+  std::string dir_;
+  char old_[MAX_PATH] = {};
+};
+
+TEST_F(BatchRun, ARealScriptGetsEachNameAsOneArgument) {
+  // %1 keeps the quotes that the interpreter needed; %~1 is the name itself.
+  Write("corvan.bat", "@echo off\r\n>args.txt echo [%1] [%~2] [%~3]\r\nexit /b 0\r\n");
+  const ScriptOutcome outcome = MakeScriptRunner()->RunAndWait({"cpu", "my board", "r&s (2).rep"});
+  EXPECT_EQ(ScriptOutcome::Kind::Ended, outcome.kind);
+  EXPECT_EQ(0, outcome.status);
+  EXPECT_EQ("[cpu] [my board] [r&s (2).rep]\r\n", Read("args.txt"));
+}
+
+TEST_F(BatchRun, TheStatusOfAScriptThatFailed) {
+  Write("corvan.bat", "@exit /b 4\r\n");
+  const ScriptOutcome outcome = MakeScriptRunner()->RunAndWait({"cpu", "cpu", "Corvan.rep"});
+  EXPECT_EQ(ScriptOutcome::Kind::Ended, outcome.kind);
+  EXPECT_EQ(4, outcome.status);
+  EXPECT_EQ("corvan.bat", outcome.script);
+  EXPECT_EQ("", outcome.detail);
+}
+
+TEST_F(BatchRun, ANameThatCannotPassStartsNothing) {
+  Write("corvan.bat", "@echo ran>args.txt\r\n");
+  const ScriptOutcome outcome = MakeScriptRunner()->RunAndWait({"cpu", "100%", "Corvan.rep"});
+  EXPECT_EQ(ScriptOutcome::Kind::NameRefused, outcome.kind);
+  EXPECT_EQ("100%", outcome.detail);
+  EXPECT_EQ("", Read("args.txt"));
+}
+
+TEST_F(BatchRun, AScriptFoundNowhereIsAFailedStart) {
+  const ScriptOutcome outcome = MakeScriptRunner()->RunAndWait({"cpu", "cpu", "Corvan.rep"});
+  EXPECT_EQ(ScriptOutcome::Kind::NotStarted, outcome.kind);
+  EXPECT_EQ("it is neither in the current folder nor along PATH", outcome.detail);
+}
+
+#else  // POSIX
+
+TEST(PathSeparators, PosixEndsAFolderAtASlashOnly) {
+  EXPECT_STREQ("/", kPathSeparators);
+  EXPECT_STREQ("corvan.sh", kScriptName);
+}
+
+/// A fresh folder that becomes the current one, as a pick leaves it.
+class ShellRun : public testing::Test {
+ protected:
+  ShellRun() {
+    EXPECT_NE(nullptr, getcwd(old_, sizeof old_));
+    EXPECT_EQ(0, chdir(dir_.path().c_str()));
+  }
+  ~ShellRun() override { EXPECT_EQ(0, chdir(old_)); }
+
+  testsupport::TempDir dir_;
+  char old_[4096] = {};
+};
+
+TEST_F(ShellRun, EachNameIsOneArgumentAndNothingIsInterpreted) {
+  const std::string record = dir_ / "args.txt";
+  // A script in the current folder that writes each argument on a line.
+  testsupport::WriteFile(dir_ / "corvan.sh",
+                         "for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > '" + record + "'\n");
+  const ScriptOutcome outcome =
+      MakeScriptRunner()->RunAndWait({"a b", "it's \"q\"", "x;touch pwned&$(touch pwned2)>r|`id`"});
+  EXPECT_TRUE(outcome.Succeeded());
+  EXPECT_EQ("", outcome.detail);
+  EXPECT_EQ("[a b]\n[it's \"q\"]\n[x;touch pwned&$(touch pwned2)>r|`id`]\n",
+            testsupport::ReadFile(record));
+  EXPECT_FALSE(testsupport::Exists(dir_ / "pwned"));
+  EXPECT_FALSE(testsupport::Exists(dir_ / "pwned2"));
+  EXPECT_FALSE(testsupport::Exists(dir_ / "r"));
+}
+
+TEST_F(ShellRun, AFailedScriptGivesItsStatusAndTheLastLinesOfItsErrorStream) {
+  testsupport::WriteFile(dir_ / "corvan.sh",
+                         "echo 'not on the error stream'\n"
+                         "for i in 1 2 3 4 5 6 7 8 9 10; do echo \"line $i\" >&2; done\n"
+                         "exit 3\n");
+  const ScriptOutcome outcome = MakeScriptRunner()->RunAndWait({"cpu", "cpu", "Corvan.rep"});
+  EXPECT_EQ(ScriptOutcome::Kind::Ended, outcome.kind);
+  EXPECT_EQ(3, outcome.status);
+  EXPECT_EQ("corvan.sh", outcome.script);
+  EXPECT_EQ("line 3\nline 4\nline 5\nline 6\nline 7\nline 8\nline 9\nline 10", outcome.detail);
+}
+
+TEST_F(ShellRun, AScriptStoppedByASignal) {
+  testsupport::WriteFile(dir_ / "corvan.sh", "echo 'going' >&2\nkill -9 $$\n");
+  const ScriptOutcome outcome = MakeScriptRunner()->RunAndWait({});
+  EXPECT_EQ(ScriptOutcome::Kind::Signalled, outcome.kind);
+  EXPECT_EQ(9, outcome.status);
+  EXPECT_EQ("going", outcome.detail);
+}
+
+TEST_F(ShellRun, AProgramLeftRunningWithTheErrorStreamDoesNotHoldTheRun) {
+  // The script ends at once; what it started keeps the stream open a while.
+  testsupport::WriteFile(dir_ / "corvan.sh", "sleep 5 >/dev/null &\necho 'failed' >&2\nexit 1\n");
+  const ScriptOutcome outcome = MakeScriptRunner()->RunAndWait({});
+  EXPECT_EQ(ScriptOutcome::Kind::Ended, outcome.kind);
+  EXPECT_EQ(1, outcome.status);
+  EXPECT_EQ("failed", outcome.detail);
+}
+
+TEST_F(ShellRun, AScriptFoundNowhereIsAFailedStart) {
+  const std::string old_path = testsupport::EnvOr("PATH", "");
+  setenv("PATH", (dir_ / "nothing-here").c_str(), 1);
+  const ScriptOutcome outcome = MakeScriptRunner()->RunAndWait({"cpu", "cpu", "Corvan.rep"});
+  setenv("PATH", old_path.c_str(), 1);
+  EXPECT_EQ(ScriptOutcome::Kind::NotStarted, outcome.kind);
+  EXPECT_EQ("corvan.sh", outcome.script);
+  EXPECT_EQ("it is neither in the current folder nor along PATH", outcome.detail);
+}
+
+#endif
+
+}  // namespace
+}  // namespace corvane4
