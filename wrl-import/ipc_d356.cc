@@ -49,9 +49,9 @@ NameTable::NameTable() : slots_(2 * kMaxIpcNames + 1, -1) {
 }
 
 void NameTable::Clear() {
+  for (const Entry& e : entries_) slots_[e.slot] = -1;
   text_.clear();
   entries_.clear();
-  std::fill(slots_.begin(), slots_.end(), -1);
 }
 
 std::size_t NameTable::SlotOf(const std::string& name) const {
@@ -71,7 +71,8 @@ long NameTable::Add(const std::string& name, std::uint32_t value) {
   if (entries_.size() == kMaxIpcNames || text_.size() + name.size() > kIpcNameBytes) return -1;
   std::size_t slot = SlotOf(name);
   entries_.push_back({static_cast<std::uint32_t>(text_.size()),
-                      static_cast<std::uint32_t>(name.size()), value});
+                      static_cast<std::uint32_t>(name.size()), value,
+                      static_cast<std::uint32_t>(slot)});
   text_ += name;
   slots_[slot] = static_cast<std::int32_t>(entries_.size() - 1);
   return static_cast<long>(entries_.size() - 1);

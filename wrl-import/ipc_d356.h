@@ -44,6 +44,7 @@ class NameTable {
     std::uint32_t start;
     std::uint32_t size;
     std::uint32_t value;
+    std::uint32_t slot;
   };
   std::size_t SlotOf(const std::string& name) const;
 

@@ -102,7 +102,7 @@ std::string Printable(const std::string& text) {
 }
 
 NetSink::NetSink(fenmark::WireListWriter* out, Warn warn)
-    : out_(out), warn_(std::move(warn)), fitted_(2 * kMaxFittedNames + 1) {}
+    : out_(out), warn_(std::move(warn)) {}
 
 void NetSink::BeginNet(const std::string& name, long line) {
   name_ = name;
@@ -151,6 +151,8 @@ bool NetSink::Claim(const std::string& written, const std::string& original, boo
                     ImportFailure* failure) {
   *taken = false;
   if (!HasFittedForm(written)) return true;
+  // Taken whole at the first name of the shortened form; most boards need none.
+  if (fitted_.empty()) fitted_.resize(2 * kMaxFittedNames + 1);
   Fitted& slot = fitted_[Slot(written)];
   const std::uint64_t code = Fnv64(original);
   if (slot.used) {
