@@ -3,6 +3,7 @@
 // it gives or the line and reason it stops at, and its warnings.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -259,6 +260,47 @@ TEST(IpcD356, FormatCases) {
   for (const FormatCase& c : cases) Check(NetlistFormat::kIpcD356, c);
 }
 // clang-format on
+
+TEST(IpcD356, StorageHoldsItsLimitAndRefusesOneMore) {
+  // Pins at the limit, spread over the most nets, and one pin or net more.
+  auto pins = [](std::size_t count, std::size_t nets) {
+    std::string records;
+    char line[64];
+    for (std::size_t k = 0; k < count; ++k) {
+      std::snprintf(line, sizeof line, "327N%-13zu   R%-5zu-%-4zu\n", k % nets, k / 10000,
+                    k % 10000);
+      records += line;
+    }
+    return "C  limits\n" + records + "999\n";
+  };
+  Result fits = Convert(NetlistFormat::kIpcD356, pins(kMaxIpcPins, kMaxIpcNames));
+  EXPECT_TRUE(fits.ok) << fits.reason;
+  Result pin_more = Convert(NetlistFormat::kIpcD356, pins(kMaxIpcPins + 1, kMaxIpcNames));
+  EXPECT_FALSE(pin_more.ok);
+  EXPECT_EQ(200002, pin_more.line);
+  EXPECT_EQ("more than 200000 pins", pin_more.reason);
+  Result net_more = Convert(NetlistFormat::kIpcD356, pins(kMaxIpcNames + 1, kMaxIpcNames + 1));
+  EXPECT_FALSE(net_more.ok);
+  EXPECT_EQ(50001, net_more.line);
+  EXPECT_EQ("more nets than the converter holds (49999, 2 MB of names)", net_more.reason);
+}
+
+TEST(KicadNetlist, ShortenedNamesAtTheirLimit) {
+  auto nets = [](std::size_t count) {
+    std::string text = "(export (version D) (nets\n";
+    for (std::size_t k = 0; k < count; ++k)
+      text += "(net (name /a/very/long/hierarchical/name" + std::to_string(k) +
+              ") (node (ref R1) (pin " + std::to_string(k) + ")))\n";
+    return text + "))\n";
+  };
+  Result fits = Convert(NetlistFormat::kKicad, nets(kMaxFittedNames));
+  EXPECT_TRUE(fits.ok) << fits.reason;
+  EXPECT_EQ(kMaxFittedNames, fits.warnings.size());
+  Result more = Convert(NetlistFormat::kKicad, nets(kMaxFittedNames + 1));
+  EXPECT_FALSE(more.ok);
+  EXPECT_EQ(50001, more.line);
+  EXPECT_EQ("more than 49999 net names of the shortened form", more.reason);
+}
 
 TEST(HeaderComment, NamesTheFormat) {
   EXPECT_EQ("% Wrl-import converter   KiCad netlist to PCAD wire list \n\n\n",
