@@ -40,6 +40,22 @@ struct CompareStorage {
   std::exit(1);
 }
 
+/// Prints the warnings of a load on the error stream, with the file's name.
+class WarningPrinter : public LoadWarnings {
+ public:
+  explicit WarningPrinter(const char* name) : name_(name) {}
+  void NameIntoNodeColumn(long line) override {
+    std::fflush(stdout);
+    std::fprintf(stderr,
+                 "Warning: %s:%ld: the net name runs into the node column; the nodes of this "
+                 "line may be misread\n",
+                 name_, line);
+  }
+
+ private:
+  const char* name_;
+};
+
 /// Opens and loads one wire list; a file that cannot be opened ends the run.
 void LoadInput(const char* name, NetTable* table, SortScratch* scratch,
                FileIdentity* identity) {
@@ -51,7 +67,8 @@ void LoadInput(const char* name, NetTable* table, SortScratch* scratch,
   }
   FileByteSource source(file);
   std::string err;
-  int count = LoadWireList(&source, name, table, scratch, &err);
+  WarningPrinter warnings(name);
+  int count = LoadWireList(&source, name, table, scratch, &err, &warnings);
   std::fclose(file);
   if (count < 0) FatalError(err);
 }

@@ -44,7 +44,6 @@ class FieldGroups {
     while (slots < 2 * max_items) slots *= 2;
     max_slots_ = slots;
     slots_.Allocate(slots);
-    group_hash_.Allocate(max_items);
     group_key_.Allocate(max_items);
     group_first_.Allocate(max_items);
     group_last_.Allocate(max_items);
@@ -58,7 +57,7 @@ class FieldGroups {
     while (slots < 2 * items && slots < max_slots_) slots *= 2;
     if (slots > max_slots_) slots = max_slots_;
     mask_ = slots - 1;
-    std::memset(slots_.data(), 0, slots * sizeof(std::uint32_t));
+    std::memset(slots_.data(), 0, slots * sizeof(std::uint64_t));
     groups_ = 0;
   }
 
@@ -66,26 +65,40 @@ class FieldGroups {
   /// must stay in place while the table is used.
   void Add(const unsigned char* key, std::uint32_t item) {
     const std::uint32_t h = HashField<width>(key);
-    std::uint32_t* slot = Probe(key, h);
+    std::uint64_t* slot = Probe(key, h);
     next_[item] = kNone;
     if (*slot == 0) {
       const std::uint32_t g = groups_++;
-      group_hash_[g] = h;
       group_key_[g] = key;
       group_first_[g] = item;
       group_last_[g] = item;
-      *slot = g + 1;
+      *slot = (static_cast<std::uint64_t>(h) << 32) | (g + 1);
       return;
     }
-    const std::uint32_t g = *slot - 1;
+    const std::uint32_t g = static_cast<std::uint32_t>(*slot) - 1;
     next_[group_last_[g]] = item;
     group_last_[g] = item;
   }
 
   /// The group of `key`, or kNone when no item has that key.
   std::uint32_t Find(const unsigned char* key) {
-    const std::uint32_t slot = *Probe(key, HashField<width>(key));
-    return slot == 0 ? kNone : slot - 1;
+    const std::uint64_t slot = *Probe(key, HashField<width>(key));
+    return slot == 0 ? kNone : static_cast<std::uint32_t>(slot) - 1;
+  }
+
+  /// Asks the memory for the slot where `key` would be looked up: a lookup
+  /// some steps later then finds it at hand.
+  void PrefetchSlot(const unsigned char* key) const {
+    Prefetch(&slots_[HashField<width>(key) & mask_]);
+  }
+  /// Asks the memory for what a lookup of `key` reads after the slot, which
+  /// PrefetchSlot has asked for some steps before: the group's key and chain.
+  void PrefetchGroup(const unsigned char* key) const {
+    const std::uint64_t slot = slots_[HashField<width>(key) & mask_];
+    if (slot == 0) return;
+    const std::uint32_t g = static_cast<std::uint32_t>(slot) - 1;
+    Prefetch(group_key_[g]);
+    Prefetch(&group_first_[g]);
   }
 
   /// The first item of group `g` for which `taken(item)` is false, or kNone.
@@ -100,19 +113,30 @@ class FieldGroups {
   }
 
  private:
-  std::uint32_t* Probe(const unsigned char* key, std::uint32_t h) {
+  static void Prefetch(const void* address) {
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(address);
+#else
+    (void)address;
+#endif
+  }
+
+  /// The slot of `key`: its group's, or the empty one where it would go.
+  std::uint64_t* Probe(const unsigned char* key, std::uint32_t h) {
     std::size_t at = h & mask_;
     for (;;) {
-      std::uint32_t* slot = &slots_[at];
+      std::uint64_t* slot = &slots_[at];
       if (*slot == 0) return slot;
-      const std::uint32_t g = *slot - 1;
-      if (group_hash_[g] == h && CompareFixed<width>(group_key_[g], key) == 0) return slot;
+      if (static_cast<std::uint32_t>(*slot >> 32) == h &&
+          CompareFixed<width>(group_key_[static_cast<std::uint32_t>(*slot) - 1], key) == 0)
+        return slot;
       at = (at + 1) & mask_;
     }
   }
 
-  FixedBuffer<std::uint32_t> slots_;  ///< group index + 1, 0 for empty
-  FixedBuffer<std::uint32_t> group_hash_;
+  /// The hash of a group's key in the high half, its index + 1 in the low
+  /// half, 0 for an empty slot: most probes end without a look at the key.
+  FixedBuffer<std::uint64_t> slots_;
   FixedBuffer<const unsigned char*> group_key_;
   FixedBuffer<std::uint32_t> group_first_;
   FixedBuffer<std::uint32_t> group_last_;

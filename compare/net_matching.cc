@@ -39,7 +39,7 @@ void PrintNodeDifference(ReportWriter* report, int* line_state, char sign,
   if (*line_state == 0) report->PutField<kNameChars>(file1_name);
   if (*line_state == 3) {
     *line_state = 0;
-    report->Put("\n");
+    report->PutLineEnd();
     report->PutSpaces(kNameChars);
   }
   ++*line_state;
@@ -66,28 +66,42 @@ void CompareNets(ReportWriter* report, NetTable* file1, int a, NetTable* file2, 
   }
   while (i < n1) PrintNodeDifference(report, &line_state, '-', file1->Node(a, i++), name);
   while (j < n2) PrintNodeDifference(report, &line_state, '+', file2->Node(b, j++), name);
-  if (line_state != 0) report->Put("\n");
+  if (line_state != 0) report->PutLineEnd();
   if (!SameName(name, file2->Name(b))) {
-    report->Put("\nRename net : ");
+    report->PutRun("\r\nRename net : ", 15);
     report->PutField<kNameChars>(name);
-    report->Put(" to ");
+    report->PutRun(" to ", 4);
     report->PutField<kNameChars>(file2->Name(b));
-    report->Put("\n");
+    report->PutLineEnd();
   }
   file1->matched[a] = 1;
   file2->matched[b] = 1;
 }
+
+namespace {
+
+/// How many nets ahead the passes ask for the memory that a lookup reads:
+/// the slot first, the group half as far ahead, once the slot has come.
+constexpr int kAhead = 16;
+
+}  // namespace
 
 void MatchByName(ReportWriter* report, NetTable* file1, NetTable* file2,
                  MatchIndexes* indexes) {
   FieldGroups<kNameChars>& groups = indexes->by_name;
   const int n2 = file2->count;
   groups.Reset(static_cast<std::size_t>(n2));
-  for (int k = 0; k < n2; ++k) groups.Add(file2->Name(k), static_cast<std::uint32_t>(k));
+  for (int k = 0; k < n2; ++k) {
+    if (k + kAhead < n2) groups.PrefetchSlot(file2->Name(k + kAhead));
+    groups.Add(file2->Name(k), static_cast<std::uint32_t>(k));
+  }
   const unsigned char* matched2 = file2->matched.data();
   auto taken = [matched2](std::uint32_t net) { return matched2[net] != 0; };
 
-  for (int a = 0; a < file1->count; ++a) {
+  const int n1 = file1->count;
+  for (int a = 0; a < n1; ++a) {
+    if (a + kAhead < n1) groups.PrefetchSlot(file1->Name(a + kAhead));
+    if (a + kAhead / 2 < n1) groups.PrefetchGroup(file1->Name(a + kAhead / 2));
     const std::uint32_t group = groups.Find(file1->Name(a));
     if (group == groups.kNone) continue;
     // Nets of one name are taken in file order.
@@ -101,21 +115,35 @@ void MatchByNode(ReportWriter* report, NetTable* file1, NetTable* file2,
                  MatchIndexes* indexes) {
   FieldGroups<kNodeChars>& groups = indexes->by_node;
   std::uint32_t* net_of = indexes->net_of_entry.data();
-  // The arena's size in node fields bounds the number of entries.
-  groups.Reset(file2->starts[file2->count] / kNodeField);
+  std::uint32_t* node_of = indexes->node_of_entry.data();
+  const unsigned char* arena2 = file2->arena.data();
   std::uint32_t total = 0;
   for (int k = 0; k < file2->count; ++k) {
     if (file2->matched[k]) continue;  // matched nets are never partners again
     const int nodes = file2->NodeCount(k);
     for (int i = 0; i < nodes; ++i) {
       net_of[total] = static_cast<std::uint32_t>(k);
-      groups.Add(file2->Node(k, i), total++);
+      node_of[total++] = static_cast<std::uint32_t>(file2->Node(k, i) - arena2);
     }
+  }
+  groups.Reset(total);
+  for (std::uint32_t e = 0; e < total; ++e) {
+    if (e + kAhead < total) groups.PrefetchSlot(arena2 + node_of[e + kAhead]);
+    groups.Add(arena2 + node_of[e], e);
   }
   const unsigned char* matched2 = file2->matched.data();
   auto taken = [matched2, net_of](std::uint32_t entry) { return matched2[net_of[entry]] != 0; };
 
-  for (int a = 0; a < file1->count; ++a) {
+  const int n1 = file1->count;
+  for (int a = 0; a < n1; ++a) {
+    if (a + kAhead < n1 && !file1->matched[a + kAhead]) {
+      const unsigned char* key = KeyNode(*file1, a + kAhead);
+      if (key != nullptr) groups.PrefetchSlot(key);
+    }
+    if (a + kAhead / 2 < n1 && !file1->matched[a + kAhead / 2]) {
+      const unsigned char* key = KeyNode(*file1, a + kAhead / 2);
+      if (key != nullptr) groups.PrefetchGroup(key);
+    }
     if (file1->matched[a]) continue;
     const unsigned char* key = KeyNode(*file1, a);
     if (key == nullptr) continue;
@@ -131,15 +159,15 @@ void MatchByNode(ReportWriter* report, NetTable* file1, NetTable* file2,
 void ListUnmatchedNets(ReportWriter* report, const NetTable& table) {
   for (int k = 0; k < table.count; ++k) {
     if (table.matched[k]) continue;
-    report->Put("\n");
+    report->PutLineEnd();
     report->PutField<kNameChars>(table.Name(k));
     const int nodes = table.NodeCount(k);
     for (int i = 0; i < nodes; ++i) {
       if (i > 0 && i % 3 == 0) {
-        report->Put("\n");
+        report->PutLineEnd();
         report->PutSpaces(kNameChars);
       }
-      report->Put("   ");
+      report->PutRun("   ", 3);
       report->PutField<kNodeChars>(table.Node(k, i));
     }
   }

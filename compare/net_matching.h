@@ -17,12 +17,14 @@ namespace brax {
 struct MatchIndexes {
   FieldGroups<kNameChars> by_name;          ///< File2 nets by name
   FieldGroups<kNodeChars> by_node;          ///< File2 node entries by node
-  FixedBuffer<std::uint32_t> net_of_entry;  ///< the File2 net of each node entry
+  FixedBuffer<std::uint32_t> net_of_entry;   ///< the File2 net of each node entry
+  FixedBuffer<std::uint32_t> node_of_entry;  ///< its node's offset in File2's arena
 
   void Allocate() {
     by_name.Allocate(MAXNETS);
     by_node.Allocate(kMaxNodes);
     net_of_entry.Allocate(kMaxNodes);
+    node_of_entry.Allocate(kMaxNodes);
   }
 };
 

@@ -12,9 +12,14 @@ namespace brax {
 
 constexpr int kMaxLineChars = 79;
 
-/// One line as read: its characters without the LF.
+/// Blanks kept after the characters of every line, so that fixed windows
+/// can be copied from a short line as if it were filled out with spaces.
+constexpr int kLinePadding = 24;
+
+/// One line as read: its characters without the LF, then at least
+/// kLinePadding blanks.
 struct WireLine {
-  unsigned char text[kMaxLineChars];
+  unsigned char text[kMaxLineChars + kLinePadding];
   int length = 0;
 };
 
@@ -31,6 +36,7 @@ class WireLineReader {
 
  private:
   bool Fill();
+  ReadStatus Assemble(WireLine* line);
 
   ByteSource* source_;
   char buffer_[1 << 16];

@@ -1,6 +1,7 @@
 #include "wire_list_loader.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "fixed_compare.h"
@@ -20,33 +21,98 @@ unsigned char CharAt(const WireLine& line, int i) {
 }
 
 /// The node rule: a 12-character window from `start`, moved right while the
-/// character after it is not a space.
+/// character after it is not a space. The blanks that the reader keeps after
+/// every line fill a window that reaches past its end.
 void CopyNodeWindow(const WireLine& line, int start, unsigned char* out) {
+  static_assert(kLinePadding >= kNodeChars, "a window past the line end stays in the padding");
   int from = start;
   while (from + static_cast<int>(kNodeChars) < line.length &&
          line.text[from + kNodeChars] != ' ')
     ++from;
-  for (std::size_t i = 0; i < kNodeChars; ++i)
-    out[i] = CharAt(line, from + static_cast<int>(i));
+  std::memcpy(out, line.text + from, kNodeChars);
   out[kNodeChars] = 0;
+}
+
+}  // namespace
+
+namespace {
+
+/// Nets of up to this many nodes are sorted in place by insertion; larger
+/// ones by a radix sort, whose passes cost the same whatever the order.
+constexpr int kSmallNet = 32;
+
+/// A node field as two integers that order as its bytes do.
+struct NodeInts {
+  std::uint64_t high;  ///< bytes 0 to 7
+  std::uint32_t low;   ///< bytes 8 to 11
+  bool operator<(const NodeInts& other) const {
+    return high != other.high ? high < other.high : low < other.low;
+  }
+};
+
+NodeInts LoadNode(const unsigned char* field) {
+  return {LoadBigEndian(field, 8), static_cast<std::uint32_t>(LoadBigEndian(field + 8, 4))};
+}
+
+void StoreNode(const NodeInts& node, unsigned char* field) {
+  for (int i = 0; i < 8; ++i) field[i] = static_cast<unsigned char>(node.high >> (56 - 8 * i));
+  for (int i = 0; i < 4; ++i) field[8 + i] = static_cast<unsigned char>(node.low >> (24 - 8 * i));
+}
+
+void InsertionSort(int count, unsigned char* first) {
+  NodeInts nodes[kSmallNet];
+  for (int i = 0; i < count; ++i) {
+    const NodeInts node = LoadNode(first + static_cast<std::size_t>(i) * kNodeField);
+    int at = i;
+    while (at > 0 && node < nodes[at - 1]) {
+      nodes[at] = nodes[at - 1];
+      --at;
+    }
+    nodes[at] = node;
+  }
+  for (int i = 0; i < count; ++i) StoreNode(nodes[i], first + static_cast<std::size_t>(i) * kNodeField);
+}
+
+/// Least significant byte first, one stable pass per byte position; a
+/// position at which every node has the same byte is passed over.
+void RadixSort(int count, unsigned char* first, SortScratch* scratch) {
+  NodeKey* from = scratch->keys.data();
+  NodeKey* to = scratch->spare.data();
+  std::uint32_t histogram[kNodeChars][256] = {};
+  for (int i = 0; i < count; ++i) {
+    const unsigned char* field = first + static_cast<std::size_t>(i) * kNodeField;
+    std::memcpy(from[i].data(), field, kNodeChars);
+    for (int b = 0; b < kNodeChars; ++b) ++histogram[b][field[b]];
+  }
+  for (int b = kNodeChars - 1; b >= 0; --b) {
+    std::uint32_t* counts = histogram[b];
+    if (counts[from[0][b]] == static_cast<std::uint32_t>(count)) continue;
+    std::uint32_t sum = 0;
+    for (int v = 0; v < 256; ++v) {
+      const std::uint32_t c = counts[v];
+      counts[v] = sum;
+      sum += c;
+    }
+    for (int i = 0; i < count; ++i) to[counts[from[i][b]]++] = from[i];
+    std::swap(from, to);
+  }
+  for (int i = 0; i < count; ++i)
+    std::memcpy(first + static_cast<std::size_t>(i) * kNodeField, from[i].data(), kNodeChars);
 }
 
 }  // namespace
 
 void SortNetNodes(int count, unsigned char* first, SortScratch* scratch) {
   if (count < 2) return;
-  NodeKey* keys = scratch->keys.data();
-  for (int i = 0; i < count; ++i)
-    std::memcpy(keys[i].data(), first + static_cast<std::size_t>(i) * kNodeField, kNodeChars);
-  std::sort(keys, keys + count, [](const NodeKey& a, const NodeKey& b) {
-    return CompareFixed<kNodeChars>(a.data(), b.data()) < 0;
-  });
-  for (int i = 0; i < count; ++i)
-    std::memcpy(first + static_cast<std::size_t>(i) * kNodeField, keys[i].data(), kNodeChars);
+  if (count <= kSmallNet) {
+    InsertionSort(count, first);
+  } else {
+    RadixSort(count, first, scratch);
+  }
 }
 
 int LoadWireList(ByteSource* source, const std::string& name, NetTable* table,
-                 SortScratch* scratch, std::string* err) {
+                 SortScratch* scratch, std::string* err, LoadWarnings* warnings) {
   WireLineReader reader(source);
   WireLine line;
   unsigned char* arena = table->arena.data();
@@ -55,6 +121,7 @@ int LoadWireList(ByteSource* source, const std::string& name, NetTable* table,
   bool have_net = false;
   std::size_t net_nodes = 0;  // first node position of the current net
   int node_count = 0;
+  long line_number = 0;
 
   auto finish_net = [&]() {
     if (have_net) SortNetNodes(node_count, arena + net_nodes, scratch);
@@ -67,9 +134,14 @@ int LoadWireList(ByteSource* source, const std::string& name, NetTable* table,
       *err = "Can't read file " + name + ": " + source->ErrorText();
       return -1;
     }
+    ++line_number;
     if (line.length == 0 || line.text[0] == '%') continue;
 
     bool header = CharAt(line, kNameStart) != ' ';
+    // A name wider than its field leaves no blank before the node column.
+    if (header && warnings != nullptr && line.length > kFirstNodeStart - 1 &&
+        line.text[kFirstNodeStart - 2] != ' ' && line.text[kFirstNodeStart - 1] != ' ')
+      warnings->NameIntoNodeColumn(line_number);
     // Nodes ahead of the first header line form a net with a blank name, so
     // that they stay in view in the report instead of being dropped.
     bool orphan = !header && !have_net;
@@ -90,8 +162,11 @@ int LoadWireList(ByteSource* source, const std::string& name, NetTable* table,
       return -1;
     }
     if (header || orphan) {
-      for (std::size_t i = 0; i < kNameChars; ++i)
-        arena[used + i] = header ? CharAt(line, kNameStart + static_cast<int>(i)) : ' ';
+      static_assert(kNameStart + kNameChars <= kLinePadding, "a name past the line end stays in the padding");
+      if (header)
+        std::memcpy(arena + used, line.text + kNameStart, kNameChars);
+      else
+        std::memset(arena + used, ' ', kNameChars);
       arena[used + kNameChars] = 0;
       used += kNameField;
       have_net = true;

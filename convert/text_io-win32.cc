@@ -63,16 +63,17 @@ bool PlanOutput(const std::string& target, std::string* replace, std::string* er
     *error = std::strerror(EACCES);
     return false;
   }
-  if (GetFileAttributesA(target.c_str()) == INVALID_FILE_ATTRIBUTES) {
-    *replace = target;  // a new file; a missing folder shows when it is created
-    return true;
-  }
-  // A file that may not be written stays refused, as opening it would be.
+  // Opened for writing, but not cut: a device answers as it is, a file that
+  // may not be written stays refused, as opening it would be.
   errno = 0;
   const int fd = _open(target.c_str(), _O_WRONLY | _O_BINARY);
   if (fd < 0) {
-    *error = ErrnoText(EACCES);
-    return false;
+    if (errno != ENOENT) {
+      *error = ErrnoText(EACCES);
+      return false;
+    }
+    *replace = target;  // a new file; a missing folder shows when it is created
+    return true;
   }
   const bool disk_file = GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(fd))) == FILE_TYPE_DISK;
   _close(fd);

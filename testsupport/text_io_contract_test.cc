@@ -1,0 +1,290 @@
+// The behaviour that both tools' copies of text_io promise, written once and
+// compiled into each tool's unit tests: TEXT_IO_NAMESPACE names the copy.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "text_io.h"
+
+#ifdef _WIN32
+#include <io.h>
+#include <process.h>
+#else
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+using namespace TEXT_IO_NAMESPACE;
+namespace fs = std::filesystem;
+
+#ifdef _WIN32
+constexpr bool kWindows = true;
+long ProcessNumber() { return _getpid(); }
+void CloseDescriptor(std::FILE* file) { _close(_fileno(file)); }
+#else
+constexpr bool kWindows = false;
+long ProcessNumber() { return getpid(); }
+void CloseDescriptor(std::FILE* file) { close(fileno(file)); }
+#endif
+
+/// The run-time library's text for a folder named as a file.
+std::string FolderText() { return std::strerror(kWindows ? EACCES : EISDIR); }
+
+class TextIoContract : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("text-io-contract-" + std::to_string(ProcessNumber()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  void Write(const std::string& name, const std::string& bytes) const {
+    std::ofstream(Path(name), std::ios::binary) << bytes;
+  }
+  std::string Read(const std::string& name) const {
+    std::ifstream in(Path(name), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  /// The names in the folder, sorted.
+  std::vector<std::string> Listing() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  fs::path dir_;
+};
+
+using Names = std::vector<std::string>;
+
+TEST_F(TextIoContract, ReadErrors) {
+  FileIdentity identity;
+  std::string error;
+  EXPECT_EQ(nullptr, OpenInputFile(Path("missing.txt"), &identity, &error));
+  EXPECT_EQ("No such file or directory", error);
+
+  // A stream whose descriptor has gone: the source gives -1 and the system's text.
+  Write("out.txt", "bytes");
+  std::FILE* broken = std::fopen(Path("out.txt").c_str(), "rb");
+  ASSERT_NE(nullptr, broken);
+  CloseDescriptor(broken);
+  FileByteSource source(broken);
+  char buffer[16];
+  EXPECT_EQ(-1, source.Read(buffer, sizeof buffer));
+  EXPECT_EQ(std::strerror(EBADF), source.ErrorText());
+  std::fclose(broken);
+
+  // A file that can be read gives its bytes, then 0 at the end.
+  std::FILE* file = OpenInputFile(Path("out.txt"), &identity, &error);
+  ASSERT_NE(nullptr, file);
+  FileByteSource readable(file);
+  EXPECT_EQ(5, readable.Read(buffer, sizeof buffer));
+  EXPECT_EQ(0, readable.Read(buffer, sizeof buffer));
+  std::fclose(file);
+}
+
+TEST_F(TextIoContract, CrLfWritten) {
+  const struct {
+    const char* reason;
+    std::string put;
+    std::string written;
+  } rows[] = {
+      {"one line", "a\n", "a\r\n"},
+      {"empty lines", "\n\n", "\r\n\r\n"},
+      {"no line end", "ab", "ab"},
+      {"a CR is written as it is", "a\rb\n", "a\rb\r\n"},
+      {"a line end across a block end", std::string(BlockWriter::kBlockBytes - 1, 'x') + "\ny",
+       std::string(BlockWriter::kBlockBytes - 1, 'x') + "\r\ny"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.reason);
+    std::string text;
+    {
+      BlockWriter out(&text);
+      out.Put(row.put);
+      EXPECT_TRUE(out.Flush());
+    }
+    EXPECT_EQ(row.written, text);
+  }
+
+  // The same through a file.
+  BlockWriter out;
+  ASSERT_TRUE(out.Open(Path("out.txt")));
+  out.Put("one\ntwo\n");
+  out.PutRun("three", 5);
+  char* room = out.Room(4);
+  std::memcpy(room, "four", 4);
+  out.Advance(4);
+  ASSERT_TRUE(out.Commit()) << out.error();
+  EXPECT_EQ("one\r\ntwo\r\nthreefour", Read("out.txt"));
+  EXPECT_EQ(Names{"out.txt"}, Listing());
+}
+
+TEST_F(TextIoContract, FirstErrorKept) {
+  Write("in.txt", "");
+  std::FILE* read_only = std::fopen(Path("in.txt").c_str(), "rb");
+  ASSERT_NE(nullptr, read_only);
+  BlockWriter out(read_only);
+  out.Put("first\n");
+  EXPECT_FALSE(out.Flush());
+  const std::string first = out.error();
+  EXPECT_FALSE(first.empty());
+  out.Put("second\n");
+  EXPECT_FALSE(out.Flush());
+  EXPECT_FALSE(out.Commit());
+  EXPECT_EQ(first, out.error());
+  std::fclose(read_only);
+  EXPECT_EQ("", Read("in.txt"));
+}
+
+/// Sets a file-size limit for this process, with its signal ignored so that
+/// writes beyond it fail; false where the system has no such limit.
+bool LimitFileSize(long bytes) {
+#ifdef _WIN32
+  (void)bytes;
+  return false;
+#else
+  signal(SIGXFSZ, SIG_IGN);
+  struct rlimit limit;
+  getrlimit(RLIMIT_FSIZE, &limit);
+  limit.rlim_cur = bytes < 0 ? limit.rlim_max : static_cast<rlim_t>(bytes);
+  return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+#endif
+}
+
+TEST_F(TextIoContract, FullDisk) {
+  if (kWindows || !fs::exists("/dev/full")) GTEST_SKIP() << "no full device here";
+  // A device is written in place and stays a device.
+  BlockWriter device;
+  ASSERT_TRUE(device.Open("/dev/full"));
+  device.Put(std::string(3 * BlockWriter::kBlockBytes, 'x'));
+  EXPECT_FALSE(device.Commit());
+  EXPECT_EQ("No space left on device", device.error());
+  EXPECT_TRUE(fs::is_character_file("/dev/full"));
+
+  // A disk that fills part way: the earlier file stays whole, the new one goes.
+  Write("out.txt", "earlier\r\n");
+  ASSERT_TRUE(LimitFileSize(4096));
+  BlockWriter out;
+  const bool opened = out.Open(Path("out.txt"));
+  out.Put(std::string(3 * BlockWriter::kBlockBytes, 'x'));
+  const bool committed = out.Commit();
+  LimitFileSize(-1);
+  ASSERT_TRUE(opened);
+  EXPECT_FALSE(committed);
+  EXPECT_EQ("File too large", out.error());
+  EXPECT_EQ("earlier\r\n", Read("out.txt"));
+  EXPECT_EQ(Names{"out.txt"}, Listing());
+}
+
+TEST_F(TextIoContract, FolderRefused) {
+  fs::create_directory(dir_ / "folder");
+  FileIdentity identity;
+  std::string error;
+  EXPECT_EQ(nullptr, OpenInputFile(Path("folder"), &identity, &error));
+  EXPECT_EQ(FolderText(), error);
+
+  BlockWriter out;
+  EXPECT_FALSE(out.Open(Path("folder")));
+  EXPECT_EQ(FolderText(), out.error());
+  EXPECT_TRUE(fs::is_directory(dir_ / "folder"));
+  EXPECT_EQ(Names{"folder"}, Listing());
+  EXPECT_TRUE(fs::is_empty(dir_ / "folder"));
+}
+
+TEST_F(TextIoContract, SameFileThroughALink) {
+  Write("a.txt", "a");
+  Write("b.txt", "b");
+  std::error_code failed;
+  fs::create_hard_link(dir_ / "a.txt", dir_ / "hard.txt", failed);
+  if (failed) GTEST_SKIP() << "no links here: " << failed.message();
+  FileIdentity a, b, hard, opened, missing;
+  ASSERT_TRUE(IdentifyFile(Path("a.txt"), &a));
+  ASSERT_TRUE(IdentifyFile(Path("b.txt"), &b));
+  ASSERT_TRUE(IdentifyFile(Path("hard.txt"), &hard));
+  EXPECT_TRUE(a.SameFileAs(hard));
+  EXPECT_FALSE(a.SameFileAs(b));
+  std::string error;
+  std::FILE* file = OpenInputFile(Path("hard.txt"), &opened, &error);
+  ASSERT_NE(nullptr, file);
+  std::fclose(file);
+  EXPECT_TRUE(opened.SameFileAs(a));
+  EXPECT_FALSE(IdentifyFile(Path("missing.txt"), &missing));
+  EXPECT_FALSE(missing.SameFileAs(missing));
+
+  fs::create_symlink(dir_ / "a.txt", dir_ / "soft.txt", failed);
+  if (failed) return;  // symbolic links need rights that not every system grants
+  FileIdentity soft;
+  ASSERT_TRUE(IdentifyFile(Path("soft.txt"), &soft));
+  EXPECT_TRUE(soft.SameFileAs(a));
+}
+
+TEST_F(TextIoContract, TargetReplacedOnlyWhenComplete) {
+  Write("out.txt", "earlier\r\n");
+  // Files that killed runs left, one of them under the name this run would
+  // take first: neither is touched and the run goes on.
+  const std::string mine = "out.txt." + std::to_string(ProcessNumber()) + "-0.tmp";
+  Write(mine, "left");
+  Write("out.txt.1-0.tmp", "left");
+
+  BlockWriter out;
+  ASSERT_TRUE(out.Open(Path("out.txt")));
+  out.Put("new\n");
+  ASSERT_TRUE(out.Flush());
+  EXPECT_EQ("earlier\r\n", Read("out.txt"));  // until Commit
+  EXPECT_EQ(4u, Listing().size());
+  ASSERT_TRUE(out.Commit()) << out.error();
+  EXPECT_EQ("new\r\n", Read("out.txt"));
+  EXPECT_EQ((Names{"out.txt", "out.txt.1-0.tmp", mine}), Listing());
+  EXPECT_EQ("left", Read(mine));
+
+  // An output given up leaves the earlier file as it was.
+  {
+    BlockWriter dropped;
+    ASSERT_TRUE(dropped.Open(Path("out.txt")));
+    dropped.Put("never\n");
+    dropped.Flush();
+  }
+  EXPECT_EQ("new\r\n", Read("out.txt"));
+  EXPECT_EQ((Names{"out.txt", "out.txt.1-0.tmp", mine}), Listing());
+
+  // A folder that is not there: nothing is created.
+  BlockWriter nowhere;
+  EXPECT_FALSE(nowhere.Open(Path("no/such/out.txt")));
+  EXPECT_EQ("No such file or directory", nowhere.error());
+}
+
+TEST_F(TextIoContract, ThroughASymbolicLinkTheLinkedFileIsReplaced) {
+  Write("real.txt", "earlier\r\n");
+  std::error_code failed;
+  fs::create_symlink(dir_ / "real.txt", dir_ / "link.txt", failed);
+  if (failed || kWindows) GTEST_SKIP() << "no symbolic links here";
+  BlockWriter out;
+  ASSERT_TRUE(out.Open(Path("link.txt")));
+  out.Put("new\n");
+  ASSERT_TRUE(out.Commit()) << out.error();
+  EXPECT_TRUE(fs::is_symlink(dir_ / "link.txt"));
+  EXPECT_EQ("new\r\n", Read("real.txt"));
+  EXPECT_EQ((Names{"link.txt", "real.txt"}), Listing());
+}
+
+}  // namespace
