@@ -8,6 +8,15 @@ namespace {
 
 enum class Token { kOpen, kClose, kValue, kEnd, kError };
 
+/// Flags for TextInput::AppendRun: the characters that end a run.
+struct StopTable {
+  bool stops[256] = {};
+  explicit StopTable(const char* chars) {
+    for (const char* c = chars; *c != '\0'; ++c) stops[static_cast<unsigned char>(*c)] = true;
+    stops['\r'] = stops['\n'] = stops[26] = true;  // for TextInput's own rules
+  }
+};
+
 /// Splits the input into "(", ")" and values: symbols, and quoted strings
 /// with their escapes resolved.
 class Tokenizer {
@@ -15,9 +24,10 @@ class Tokenizer {
   explicit Tokenizer(TextInput* input) : input_(input) {}
 
   Token Next(ImportFailure* failure) {
-    int c = input_->Get();
-    while (c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\v') c = input_->Get();
+    static const bool* const blanks = Blanks();
+    input_->SkipRun(blanks);
     line_ = input_->line();
+    int c = input_->Get();
     value_.clear();
     quoted_ = false;
     if (c == TextInput::kEnd) return input_->failed() ? ReadError(failure) : Token::kEnd;
@@ -26,7 +36,7 @@ class Tokenizer {
     if (c == '"') return Quoted(failure);
     for (;;) {
       if (!Append(c, failure)) return Token::kError;
-      c = input_->Peek();
+      c = input_->AppendRun(SymbolStops(), &value_, kMaxTokenChars);
       if (c == TextInput::kEnd || c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\v' ||
           c == '(' || c == ')')
         return Token::kValue;
@@ -39,9 +49,26 @@ class Tokenizer {
   long line() const { return line_; }
 
  private:
+  /// The characters between tokens.
+  static const bool* Blanks() {
+    static bool table[256];
+    for (unsigned char c : {' ', '\t', '\n', '\f', '\v', '\r'}) table[c] = true;
+    return table;
+  }
+  /// The characters that end a run of a symbol, and of a string's plain part.
+  static const bool* SymbolStops() {
+    static const StopTable table(" \t\n\f\v()");
+    return table.stops;
+  }
+  static const bool* StringStops() {
+    static const StopTable table("\"\\");
+    return table.stops;
+  }
+
   Token Quoted(ImportFailure* failure) {
     quoted_ = true;
     for (;;) {
+      input_->AppendRun(StringStops(), &value_, kMaxTokenChars);
       int c = input_->Get();
       if (c == TextInput::kEnd) {
         if (input_->failed()) return ReadError(failure);
@@ -141,7 +168,7 @@ bool ReadKicadNetlist(TextInput* input, NetSink* sink, ImportFailure* failure) {
   List open[kTracked];
   long depth = 0;
   bool awaiting_head = false, ended = false;
-  std::string name, ref, pin;
+  std::string name, ref, pin, node;
   bool has_ref = false, has_pin = false, first_value = false;
   long node_line = 0;
   auto fail = [failure](long line, const std::string& reason) {
@@ -198,7 +225,7 @@ bool ReadKicadNetlist(TextInput* input, NetSink* sink, ImportFailure* failure) {
       if (k == List::kNode) {
         if (!has_ref) return fail(node_line, "a (node ...) without (ref ...)");
         if (!has_pin) return fail(node_line, "a (node ...) without (pin ...)");
-        const std::string node = ref + "-" + pin;
+        node.assign(ref).append(1, '-').append(pin);
         if (!sink->AddNode(node.data(), node.size(), node_line, failure)) return false;
       } else if (k == List::kNet) {
         if (!sink->EndNet(failure)) return false;

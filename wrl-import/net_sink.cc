@@ -112,22 +112,20 @@ void NetSink::BeginNet(const std::string& name, long line) {
 
 bool NetSink::CheckNode(const char* node, std::size_t size, const std::string& net, long line,
                         ImportFailure* failure) {
-  const std::string shown = "node \"" + Printable(std::string(node, size)) + "\" of net \"" +
-                            Printable(net) + "\"";
+  const char* why = nullptr;
   if (size > kNodeChars) {
-    failure->line = line;
-    failure->reason = shown + " is longer than 12 characters, the most a wire list keeps";
-    return false;
-  }
-  for (std::size_t k = 0; k < size; ++k) {
-    unsigned char c = static_cast<unsigned char>(node[k]);
-    if (c == ' ' || IsControl(c)) {
-      failure->line = line;
-      failure->reason = shown + " holds a blank or a control character";
-      return false;
+    why = " is longer than 12 characters, the most a wire list keeps";
+  } else {
+    for (std::size_t k = 0; k < size && why == nullptr; ++k) {
+      unsigned char c = static_cast<unsigned char>(node[k]);
+      if (c == ' ' || IsControl(c)) why = " holds a blank or a control character";
     }
   }
-  return true;
+  if (why == nullptr) return true;
+  failure->line = line;
+  failure->reason = "node \"" + Printable(std::string(node, size)) + "\" of net \"" +
+                    Printable(net) + "\"" + why;
+  return false;
 }
 
 bool NetSink::AddNode(const char* node, std::size_t size, long line, ImportFailure* failure) {

@@ -46,6 +46,34 @@ class TextInput {
       return c;
     }
   }
+  /// Appends to `*out`, while it holds fewer than `limit` characters, the
+  /// characters from here on that are not in `stops`, a table of 256 flags;
+  /// CR, LF and Ctrl-Z always stop, for Get to handle. Returns the next
+  /// character, as Peek.
+  int AppendRun(const bool* stops, std::string* out, std::size_t limit) {
+    for (;;) {
+      const std::size_t start = pos_;
+      while (pos_ < filled_ && out->size() + (pos_ - start) < limit &&
+             !stops[static_cast<unsigned char>(buffer_[pos_])])
+        ++pos_;
+      out->append(buffer_ + start, pos_ - start);
+      if (pos_ < filled_ || out->size() >= limit) return Peek();
+      if (!Fill()) return kEnd;
+    }
+  }
+  /// Passes over the characters from here on that are in `skip`, a table
+  /// of 256 flags (CR among them, as Get drops it; never Ctrl-Z), counting
+  /// lines; returns the next character, as Peek.
+  int SkipRun(const bool* skip) {
+    for (;;) {
+      while (pos_ < filled_ && skip[static_cast<unsigned char>(buffer_[pos_])]) {
+        if (buffer_[pos_] == '\n') ++line_;
+        ++pos_;
+      }
+      if (pos_ < filled_) return Peek();
+      if (!Fill()) return kEnd;
+    }
+  }
   /// The line of the next character, counted from 1.
   long line() const { return line_; }
   bool failed() const { return failed_; }
