@@ -134,6 +134,9 @@ TEST_F(WrlImportCli, FailureExits) {
       {"one argument: a wire list of the layout's is left alone", {"kept.d356"}, 2,
        "Can't open output file \n: kept.wrl exists and was not written by wrl-import; it is left "
        "as it is (name the wire list as the second argument to replace it)\n", ""},
+      {"three arguments derive the name as one does", {"kept.d356", "x", "y"}, 2,
+       "Can't open output file \n: kept.wrl exists and was not written by wrl-import; it is left "
+       "as it is (name the wire list as the second argument to replace it)\n", ""},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.reason);

@@ -125,7 +125,7 @@ int RunWrlImport(int argc, char** argv) {
                                  " itself; it is left as it is");
   // A name that was not given is not trusted with a file of someone else's:
   // board.d356 must not replace the layout's own board.wrl.
-  if (argc == 2 && existed && !WrittenByWrlImport(wire_list_name))
+  if (argc != 3 && existed && !WrittenByWrlImport(wire_list_name))
     FailExit(kOutputFailure, wire_list_name +
                                  " exists and was not written by wrl-import; it is left as it is "
                                  "(name the wire list as the second argument to replace it)");
