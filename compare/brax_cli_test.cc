@@ -375,4 +375,26 @@ TEST_F(BraxCli, FileSizeLimitPartWayLeavesTheEarlierReportWhole) {
   }
 }
 
+TEST_F(BraxCli, NameIntoTheNodeColumnIsWarnedWithFileAndLine) {
+  // Names of 22, 23 and 24 characters (the last runs into the node column),
+  // one of 25 on a later line, after an empty line and a node line.
+  const auto net_line = [](std::size_t width, const char* node) {
+    return "  " + std::string(width, 'N') + " " + node + "\r\n";
+  };
+  const std::string list = "% wide names\r\n" + net_line(22, "U1-1") + net_line(23, "U2-1") +
+                           net_line(24, "U3-1") + "\r\n" + std::string(26, ' ') + "U3-3\r\n" +
+                           net_line(25, "U4-1");
+  WriteFile(dir_ / "wide.wrl", list);
+  RunResult r = Run({"wide.wrl", "a.wrl", "wide.rep"});
+  EXPECT_EQ(0, r.status);
+  EXPECT_EQ(std::string(kBanner) + " Done ..  Output : wide.rep \n", r.out);
+  EXPECT_EQ("Warning: wide.wrl:4: the net name runs into the node column; the nodes of this line "
+            "may be misread\n"
+            "Warning: wide.wrl:7: the net name runs into the node column; the nodes of this line "
+            "may be misread\n",
+            r.err);
+  EXPECT_TRUE(Exists(dir_ / "wide.rep"));
+  EXPECT_EQ("", Run({"a.wrl", "b.wrl", "plain.rep"}).err);
+}
+
 }  // namespace

@@ -40,65 +40,53 @@ class FieldGroups {
 
   /// Takes storage for up to `max_items` items (and as many keys), once.
   void Allocate(std::size_t max_items) {
-    std::size_t slots = 1;
-    while (slots < 2 * max_items) slots *= 2;
-    max_slots_ = slots;
-    slots_.Allocate(slots);
-    group_key_.Allocate(max_items);
-    group_first_.Allocate(max_items);
-    group_last_.Allocate(max_items);
+    max_slots_ = SlotsFor(max_items);
+    slots_.Allocate(max_slots_);
     next_.Allocate(max_items);
   }
 
   /// Empties the table for up to `items` additions; only the slots that
   /// this many need are cleared.
   void Reset(std::size_t items) {
-    std::size_t slots = 16;
-    while (slots < 2 * items && slots < max_slots_) slots *= 2;
-    if (slots > max_slots_) slots = max_slots_;
-    mask_ = slots - 1;
-    std::memset(slots_.data(), 0, slots * sizeof(std::uint64_t));
-    groups_ = 0;
+    size_ = SlotsFor(items);
+    if (size_ > max_slots_) size_ = max_slots_;
+    std::memset(static_cast<void*>(slots_.data()), 0, size_ * sizeof(Slot));
   }
 
-  /// Adds `item` (below the item count given to Allocate) under `key`, which
-  /// must stay in place while the table is used.
+  /// Adds `item` (below the item count given to Allocate) under `key`.
   void Add(const unsigned char* key, std::uint32_t item) {
-    const std::uint32_t h = HashField<width>(key);
-    std::uint64_t* slot = Probe(key, h);
+    const std::uint32_t tag = Tag(HashField<width>(key));
+    Slot* slot = Probe(key, tag);
     next_[item] = kNone;
-    if (*slot == 0) {
-      const std::uint32_t g = groups_++;
-      group_key_[g] = key;
-      group_first_[g] = item;
-      group_last_[g] = item;
-      *slot = (static_cast<std::uint64_t>(h) << 32) | (g + 1);
+    if (slot->tag == 0) {
+      slot->tag = tag;
+      std::memcpy(slot->key, key, width);
+      slot->first = item;
+      slot->last = item;
       return;
     }
-    const std::uint32_t g = static_cast<std::uint32_t>(*slot) - 1;
-    next_[group_last_[g]] = item;
-    group_last_[g] = item;
+    if (slot->first == kNone) {
+      slot->first = item;
+    } else {
+      next_[slot->last] = item;
+    }
+    slot->last = item;
   }
 
   /// The group of `key`, or kNone when no item has that key.
   std::uint32_t Find(const unsigned char* key) {
-    const std::uint64_t slot = *Probe(key, HashField<width>(key));
-    return slot == 0 ? kNone : static_cast<std::uint32_t>(slot) - 1;
+    const Slot* slot = Probe(key, Tag(HashField<width>(key)));
+    return slot->tag == 0 ? kNone : static_cast<std::uint32_t>(slot - slots_.data());
   }
 
   /// Asks the memory for the slot where `key` would be looked up: a lookup
   /// some steps later then finds it at hand.
   void PrefetchSlot(const unsigned char* key) const {
-    Prefetch(&slots_[HashField<width>(key) & mask_]);
-  }
-  /// Asks the memory for what a lookup of `key` reads after the slot, which
-  /// PrefetchSlot has asked for some steps before: the group's key and chain.
-  void PrefetchGroup(const unsigned char* key) const {
-    const std::uint64_t slot = slots_[HashField<width>(key) & mask_];
-    if (slot == 0) return;
-    const std::uint32_t g = static_cast<std::uint32_t>(slot) - 1;
-    Prefetch(group_key_[g]);
-    Prefetch(&group_first_[g]);
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(&slots_[Home(HashField<width>(key))]);
+#else
+    (void)key;
+#endif
   }
 
   /// The first item of group `g` for which `taken(item)` is false, or kNone.
@@ -106,44 +94,44 @@ class FieldGroups {
   /// each item is passed over at most once: callers only ever take items.
   template <typename Taken>
   std::uint32_t FirstFree(std::uint32_t g, Taken taken) {
-    std::uint32_t item = group_first_[g];
+    std::uint32_t item = slots_[g].first;
     while (item != kNone && taken(item)) item = next_[item];
-    group_first_[g] = item;
+    slots_[g].first = item;
     return item;
   }
 
  private:
-  static void Prefetch(const void* address) {
-#if defined(__GNUC__) || defined(__clang__)
-    __builtin_prefetch(address);
-#else
-    (void)address;
-#endif
+  /// One key with the head and the tail of its chain, all in one place, so
+  /// that a lookup reads one spot of memory.
+  struct Slot {
+    std::uint32_t tag;  ///< from the key's hash, never 0; 0 marks an empty slot
+    std::uint32_t first;
+    std::uint32_t last;
+    unsigned char key[width];
+  };
+
+  /// Room for `items` keys with a third of the slots left empty.
+  static std::size_t SlotsFor(std::size_t items) { return items + items / 2 + 16; }
+  static std::uint32_t Tag(std::uint32_t h) { return h | 1u; }
+  std::size_t Home(std::uint32_t h) const {
+    return static_cast<std::size_t>((static_cast<std::uint64_t>(h) * size_) >> 32);
   }
 
-  /// The slot of `key`: its group's, or the empty one where it would go.
-  std::uint64_t* Probe(const unsigned char* key, std::uint32_t h) {
-    std::size_t at = h & mask_;
+  /// The slot of `key`: its own, or the empty one where it would go.
+  Slot* Probe(const unsigned char* key, std::uint32_t tag) {
+    std::size_t at = Home(tag);
     for (;;) {
-      std::uint64_t* slot = &slots_[at];
-      if (*slot == 0) return slot;
-      if (static_cast<std::uint32_t>(*slot >> 32) == h &&
-          CompareFixed<width>(group_key_[static_cast<std::uint32_t>(*slot) - 1], key) == 0)
-        return slot;
-      at = (at + 1) & mask_;
+      Slot* slot = &slots_[at];
+      if (slot->tag == 0) return slot;
+      if (slot->tag == tag && CompareFixed<width>(slot->key, key) == 0) return slot;
+      if (++at == size_) at = 0;
     }
   }
 
-  /// The hash of a group's key in the high half, its index + 1 in the low
-  /// half, 0 for an empty slot: most probes end without a look at the key.
-  FixedBuffer<std::uint64_t> slots_;
-  FixedBuffer<const unsigned char*> group_key_;
-  FixedBuffer<std::uint32_t> group_first_;
-  FixedBuffer<std::uint32_t> group_last_;
+  FixedBuffer<Slot> slots_;
   FixedBuffer<std::uint32_t> next_;  ///< the item added after this one with its key
   std::size_t max_slots_ = 0;
-  std::size_t mask_ = 0;
-  std::uint32_t groups_ = 0;
+  std::size_t size_ = 0;
 };
 
 }  // namespace brax

@@ -80,8 +80,7 @@ void CompareNets(ReportWriter* report, NetTable* file1, int a, NetTable* file2, 
 
 namespace {
 
-/// How many nets ahead the passes ask for the memory that a lookup reads:
-/// the slot first, the group half as far ahead, once the slot has come.
+/// How many nets ahead the passes ask for the slot that a lookup reads.
 constexpr int kAhead = 16;
 
 }  // namespace
@@ -101,7 +100,6 @@ void MatchByName(ReportWriter* report, NetTable* file1, NetTable* file2,
   const int n1 = file1->count;
   for (int a = 0; a < n1; ++a) {
     if (a + kAhead < n1) groups.PrefetchSlot(file1->Name(a + kAhead));
-    if (a + kAhead / 2 < n1) groups.PrefetchGroup(file1->Name(a + kAhead / 2));
     const std::uint32_t group = groups.Find(file1->Name(a));
     if (group == groups.kNone) continue;
     // Nets of one name are taken in file order.
@@ -139,10 +137,6 @@ void MatchByNode(ReportWriter* report, NetTable* file1, NetTable* file2,
     if (a + kAhead < n1 && !file1->matched[a + kAhead]) {
       const unsigned char* key = KeyNode(*file1, a + kAhead);
       if (key != nullptr) groups.PrefetchSlot(key);
-    }
-    if (a + kAhead / 2 < n1 && !file1->matched[a + kAhead / 2]) {
-      const unsigned char* key = KeyNode(*file1, a + kAhead / 2);
-      if (key != nullptr) groups.PrefetchGroup(key);
     }
     if (file1->matched[a]) continue;
     const unsigned char* key = KeyNode(*file1, a);

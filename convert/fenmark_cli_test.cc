@@ -373,4 +373,73 @@ TEST_F(FenmarkCli, RandomNetlistsConvertAsAnIndependentWriterSays) {
   }
 }
 
+TEST_F(FenmarkCli, OneArgumentReplacesOnlyAWireListThatFenmarkWrote) {
+  WriteFile(dir_ / "board.alt", kNetlist);
+  const std::string refused =
+      "Can't open output file \n: board.wrl exists and was not written by fenmark; it is left as "
+      "it is (name the wire list as the second argument to replace it)\n";
+  const struct {
+    const char* reason;
+    std::string earlier;  // the file of the wire list's name before the run
+    std::vector<std::string> args;
+    int status;
+    std::string err;
+  } rows[] = {
+      {"the layout's own wire list", "% layout wire list\r\n  GND  U1-7\r\n", {"board.alt"}, 2, refused},
+      {"an empty file", "", {"board.alt"}, 2, refused},
+      {"the header comment further down", "\r\n" + kHeader, {"board.alt"}, 2, refused},
+      {"the header comment without its last blank",
+       "% Fenmark converter   Orcad netlist to PCAD wire list\r\n", {"board.alt"}, 2, refused},
+      {"the three-argument form names the wire list from the netlist too",
+       "% layout wire list\r\n", {"board.alt", "a", "b"}, 2, refused},
+      {"a wire list that fenmark wrote", kHeader + "  OLD  X-1\r\n", {"board.alt"}, 0, ""},
+      {"one written with LF line ends", "% Fenmark converter   Orcad netlist to PCAD wire list \n",
+       {"board.alt"}, 0, ""},
+      {"two arguments: the named file is replaced", "% layout wire list\r\n",
+       {"board.alt", "board.wrl"}, 0, ""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.reason);
+    WriteFile(dir_ / "board.wrl", row.earlier);
+    RunResult r = Run(row.args);
+    EXPECT_EQ(row.status, r.status);
+    EXPECT_EQ(row.err, r.err);
+    EXPECT_EQ(row.status == 0 ? kWireList : row.earlier, ReadFile(dir_ / "board.wrl"));
+    EXPECT_EQ(row.status == 0 ? kBanner + Saved("board.wrl") : kBanner, r.out);
+  }
+  // Nothing of that name: written as ever.
+  std::remove((dir_ / "board.wrl").c_str());
+  EXPECT_EQ(0, Run({"board.alt"}).status);
+  EXPECT_EQ(kWireList, ReadFile(dir_ / "board.wrl"));
+}
+
+TEST_F(FenmarkCli, WarningsNameTheNetlistAndLineAndChangeNoOutputByte) {
+  const std::string wide(24, 'W');
+  WriteFile(dir_ / "wide.alt", "title\nNETS\n\nOK= A/1 B/2 ;\n" + wide + "= C/3\n D/4 E/5 ;\n" +
+                                   std::string(30, 'V') + "= ;\n" + std::string(23, 'X') + "= F/6 ;\n");
+  RunResult r = Run({"wide.alt", "wide.wrl"});
+  EXPECT_EQ(0, r.status);
+  EXPECT_EQ(kBanner + Saved("wide.wrl"), r.out);
+  // A net without nodes writes no line, and a name of 23 fills its column exactly.
+  EXPECT_EQ("Warning: wide.alt:5: net name " + wide +
+                " is 24 characters wide, wider than its column of 23; its nodes are out of their "
+                "columns\n",
+            r.err);
+  // clang-format off
+  EXPECT_EQ(kHeader +
+            "  OK                      A-1                 B-2                   \r\n"
+            "  " + wide + " C-3                 D-4                   \r\n"
+            "                          E-5                 \r\n"
+            "  XXXXXXXXXXXXXXXXXXXXXXX F-6                 \r\n",
+            ReadFile(dir_ / "wide.wrl"));
+  // clang-format on
+
+  WriteFile(dir_ / "kicad.net", "(export (version D)\n  (nets\n    (net (code 1) (name GND))))\n");
+  r = Run({"kicad.net", "kicad.wrl"});
+  EXPECT_EQ(0, r.status);
+  EXPECT_EQ(kBanner + Saved("kicad.wrl"), r.out);
+  EXPECT_EQ("Warning: kicad.net: no line NETS found; the wire list holds no nets\n", r.err);
+  EXPECT_EQ(kHeader, ReadFile(dir_ / "kicad.wrl"));
+}
+
 }  // namespace

@@ -126,7 +126,7 @@ int RunFenmark(int argc, char** argv) {
     FailExit(kOutputFailure, wire_list_name + " is the netlist " + netlist_name +
                                  " itself; it is left as it is");
   // A name that was not given is not trusted with a file of someone else's.
-  if (argc == 2 && existed && !WrittenByFenmark(wire_list_name))
+  if (argc != 3 && existed && !WrittenByFenmark(wire_list_name))
     FailExit(kOutputFailure, wire_list_name +
                                  " exists and was not written by fenmark; it is left as it is "
                                  "(name the wire list as the second argument to replace it)");

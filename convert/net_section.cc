@@ -47,13 +47,52 @@ class SectionScanner {
     if (line_start) mode_ = piece.text[0] == ' ' ? LineMode::kSkipBlanks : LineMode::kStart;
     for (int i = 0; i < piece.length;) {
       if (mode_ == LineMode::kPassOver) return true;
-      if (mode_ == LineMode::kScan && !after_blank_) {
-        // The common case: a run of node characters, taken in one loop.
-        int end = i;
-        while (end < piece.length && piece.text[end] != ' ' && piece.text[end] != '\n') ++end;
-        if (!AppendNodeRun(piece.text + i, end - i)) return false;
-        if (end == piece.length) return true;
+      if (mode_ == LineMode::kScan) {
+        const char c = piece.text[i];
+        if (c == ' ') {
+          // A run of blanks between nodes, kept as they are.
+          int end = i;
+          while (end < piece.length && piece.text[end] == ' ') ++end;
+          if (!AppendBlanks(static_cast<std::size_t>(end - i))) return false;
+          after_blank_ = true;
+          node_length_ = 0;
+          i = end;
+          continue;
+        }
+        if (c != '\n' && !(after_blank_ && c == ';')) {
+          if (after_blank_) {
+            // A node begins: its first character is checked as on its own.
+            after_blank_ = false;
+            if (text_size_ + 2 >= kNodeTextBytes) return Fail("the nodes of a net exceed 127998 characters");
+          }
+          // The common case: a run of node characters, taken in one step. A
+          // line feed can only be a piece's last character.
+          const int stop = piece.ends_line() ? piece.length - 1 : piece.length;
+          const void* blank = std::memchr(piece.text + i, ' ', static_cast<std::size_t>(stop - i));
+          const int end =
+              blank != nullptr ? static_cast<int>(static_cast<const char*>(blank) - piece.text) : stop;
+          if (!AppendNodeRun(piece.text + i, end - i)) return false;
+          i = end;
+          continue;
+        }
+      } else if (mode_ == LineMode::kHeaderName) {
+        // The name up to its "=" in one step; the "=" or the line feed
+        // after it is taken on its own.
+        const int stop = piece.ends_line() ? piece.length - 1 : piece.length;
+        const void* equals = std::memchr(piece.text + i, '=', static_cast<std::size_t>(stop - i));
+        const int end =
+            equals != nullptr ? static_cast<int>(static_cast<const char*>(equals) - piece.text) : stop;
+        NetName& header = storage_->header;
+        const std::size_t size = static_cast<std::size_t>(end - i);
+        const std::size_t room = NetName::kMaxChars - header.length;
+        std::memcpy(header.text + header.length, piece.text + i, size < room ? size : room);
+        header.length += size < room ? size : room;
+        if (size > room) header_too_long_ = true;
         i = end;
+        if (i == piece.length) return true;
+      } else if (mode_ == LineMode::kSkipBlanks && piece.text[i] == ' ') {
+        while (i < piece.length && piece.text[i] == ' ') ++i;
+        continue;
       }
       if (!Scan(piece.text[i++])) return false;
     }
@@ -75,15 +114,27 @@ class SectionScanner {
     return true;
   }
 
+  /// `count` blanks, each as Append would take it: the conversion fails at
+  /// the first that does not fit.
+  bool AppendBlanks(std::size_t count) {
+    if (text_size_ + count + 1 >= kNodeTextBytes) return Fail("the nodes of a net exceed 127998 characters");
+    std::memset(storage_->node_text.get() + text_size_, ' ', count);
+    text_size_ += count;
+    return true;
+  }
+
   /// Node characters without blank or line feed, "/" written as "-".
   bool AppendNodeRun(const char* text, int size) {
     if (size == 0) return true;
+    const bool starts_node = node_length_ == 0;
     node_length_ += static_cast<std::size_t>(size);
     if (node_length_ > kMaxNodeChars) return Fail("a node longer than 39 characters");
     if (text_size_ + static_cast<std::size_t>(size) + 2 > kNodeTextBytes)
       return Fail("the nodes of a net exceed 127998 characters");
+    NoteNode(starts_node, static_cast<std::uint32_t>(size));
     char* out = storage_->node_text.get() + text_size_;
-    for (int k = 0; k < size; ++k) out[k] = text[k] == '/' ? '-' : text[k];
+    std::memcpy(out, text, static_cast<std::size_t>(size));
+    for (int k = 0; k < size; ++k) out[k] = out[k] == '/' ? '-' : out[k];
     text_size_ += static_cast<std::size_t>(size);
     return true;
   }
@@ -132,6 +183,7 @@ class SectionScanner {
     storage_->name.text[header.length] = '\0';
     name_line_ = line_number_;
     text_size_ = 0;
+    node_count_ = 0;
     node_length_ = 0;
     mode_ = LineMode::kSkipBlanks;
     return true;
@@ -142,10 +194,11 @@ class SectionScanner {
       // The terminator: the net is complete, the rest of the line is not read.
       if (!Append(' ')) return false;
       storage_->node_text[text_size_] = '\0';
-      if (warnings_ != nullptr && storage_->name.length > kNameColumn && HasNode())
+      if (warnings_ != nullptr && storage_->name.length > kNameColumn && node_count_ > 0)
         warnings_->WideName(name_line_, storage_->name);
-      WriteNet(out_, &storage_->name, storage_->node_text.get(), text_size_);
+      WriteOpenNet();
       text_size_ = 0;
+      node_count_ = 0;
       node_length_ = 0;
       after_blank_ = false;
       mode_ = LineMode::kPassOver;
@@ -156,15 +209,38 @@ class SectionScanner {
       node_length_ = 0;
       return Append(' ');
     }
+    const bool starts_node = node_length_ == 0;
     if (++node_length_ > kMaxNodeChars) return Fail("a node longer than 39 characters");
+    if (text_size_ + 2 >= kNodeTextBytes) return Append(c);  // fails
+    NoteNode(starts_node, 1);
     return Append(c == '/' ? '-' : c);
   }
 
-  /// The node text of the open net holds a node: the net makes lines.
-  bool HasNode() const {
-    for (std::size_t i = 0; i < text_size_; ++i)
-      if (storage_->node_text[i] != ' ') return true;
-    return false;
+  /// Records `size` node characters about to be put at the end of the node
+  /// text: a node of their own, or the rest of the last one.
+  void NoteNode(bool starts_node, std::uint32_t size) {
+    if (starts_node)
+      storage_->nodes[node_count_++] = {static_cast<std::uint32_t>(text_size_), size};
+    else
+      storage_->nodes[node_count_ - 1].length += size;
+  }
+
+  /// Writes the open net, two nodes to a line, the name on the first only.
+  void WriteOpenNet() {
+    const char* text = storage_->node_text.get();
+    const NodeSpan* nodes = storage_->nodes.get();
+    NetName& name = storage_->name;
+    for (std::size_t k = 0; k < node_count_; k += 2) {
+      const NodeSpan& first = nodes[k];
+      if (k + 1 < node_count_) {
+        const NodeSpan& second = nodes[k + 1];
+        WriteNetLine(out_, name, text + first.start, first.length, text + second.start, second.length);
+      } else {
+        WriteNetLine(out_, name, text + first.start, first.length, nullptr, 0);
+      }
+      name.Clear();
+    }
+    name.Clear();
   }
 
   WireListWriter* out_;
@@ -179,6 +255,7 @@ class SectionScanner {
   bool header_too_long_ = false;
   bool after_blank_ = false;
   std::size_t text_size_ = 0;
+  std::size_t node_count_ = 0;  // the nodes of the open net
   std::size_t node_length_ = 0;
 };
 

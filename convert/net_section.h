@@ -4,6 +4,7 @@
 #define FENMARK_NET_SECTION_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -17,12 +18,21 @@ constexpr std::size_t kMaxNodeChars = 39;
 /// The node text of one net, with its blanks and the closing blank and zero byte.
 constexpr std::size_t kNodeTextBytes = 128000;
 
+/// Where one node of the open net stands in its node text.
+struct NodeSpan {
+  std::uint32_t start;
+  std::uint32_t length;
+};
+
 /// The working storage of a conversion, reused for every line and net.
 struct ConvertStorage {
   Piece piece;                      ///< the line buffer: one read
   NetName name;                     ///< the name of the open net
   NetName header;                   ///< the name of a header line while it is read
   std::unique_ptr<char[]> node_text{new char[kNodeTextBytes]};
+  /// The nodes of the node text: each is followed by a blank, so there are
+  /// at most half as many as its bytes.
+  std::unique_ptr<NodeSpan[]> nodes{new NodeSpan[kNodeTextBytes / 2 + 1]};
 };
 
 /// Why a conversion stopped short; `line` counts the netlist's lines from 1.

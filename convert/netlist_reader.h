@@ -28,6 +28,8 @@ class NetlistReader {
   ReadStatus Next(Piece* piece);
 
  private:
+  bool Fill();
+
   ByteSource* source_;
   char buffer_[1 << 16];
   std::size_t pos_ = 0;

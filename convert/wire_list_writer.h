@@ -37,6 +37,11 @@ struct NetName {
   }
 };
 
+/// Writes one wire list line: the name (blank after a net's first line),
+/// the first node and, where `second` is not null, the second.
+void WriteNetLine(WireListWriter* out, const NetName& name, const char* first,
+                  std::size_t first_length, const char* second, std::size_t second_length);
+
 /// Writes one completed net and leaves `name` empty, as it is after the first
 /// line. `nodes` is the node text: nodes separated by runs of blanks.
 void WriteNet(WireListWriter* out, NetName* name, const char* nodes, std::size_t size);
