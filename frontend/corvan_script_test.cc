@@ -75,6 +75,15 @@ const ScriptCase kCases[] = {
   {"ConvertedListNeverTakesTheBoardsName", {kAlt, {"cpu-schematic.wrl", "@cpu.wrl"}},
    {"cpu", "cpu-schematic", "Corvan.rep"}, nullptr, nullptr, 0, nullptr, "",
    {"cpu-schematic-converted.wrl", "Corvan.rep"}},
+  {"NamesBeginningWithADashAreNoOptions", {{"-b.alt", "@cpu.alt"}, {"-b.wrl", "@cpu.wrl"}},
+   {"-b", "-b", "-r.rep"}, nullptr, nullptr, 0,
+   "Fenmark  ver 1.4  Orcad netlist to PCAD wire list \n\n"
+   "... Wire List saved as ./-b-schematic.wrl \n\n"
+   "BRAX ver 2.3 \n"
+   "Compares two PCAD Wire lists and reports the differences\n"
+   "Written by the Brax authors, version 2.3 by its maintainers, 2000\n"
+   " Done ..  Output : ./-r.rep \n",
+   "", {"-b-schematic.wrl", "-r.rep"}},
   {"MissingNetlist", {kWrl}, {"cpu", "cpu", "Corvan.rep"}, nullptr, nullptr,
    1, "", "corvan.sh: no netlist cpu.alt or cpu.net here\n", {}},
   {"MissingWireList", {kAlt}, {"cpu", "cpu", "Corvan.rep"}, nullptr, nullptr,

@@ -101,12 +101,12 @@ class BatchRun : public testing::Test {
 };
 
 TEST_F(BatchRun, ARealScriptGetsEachNameAsOneArgument) {
-  // %1 keeps the quotes that the interpreter needed; %~1 is the name itself.
-  Write("corvan.bat", "@echo off\r\n>args.txt echo [%1] [%~2] [%~3]\r\nexit /b 0\r\n");
+  // %1 keeps the quotes that the interpreter needed, and only those.
+  Write("corvan.bat", "@echo off\r\n>args.txt echo [%1] [%2] [%3]\r\nexit /b 0\r\n");
   const ScriptOutcome outcome = MakeScriptRunner()->RunAndWait({"cpu", "my board", "r&s (2).rep"});
   EXPECT_EQ(ScriptOutcome::Kind::Ended, outcome.kind);
   EXPECT_EQ(0, outcome.status);
-  EXPECT_EQ("[cpu] [my board] [r&s (2).rep]\r\n", Read("args.txt"));
+  EXPECT_EQ("[cpu] [\"my board\"] [\"r&s (2).rep\"]\r\n", Read("args.txt"));
 }
 
 TEST_F(BatchRun, TheStatusOfAScriptThatFailed) {

@@ -1,20 +1,25 @@
 // Works the Corvane4 window as a user would, for the test under Wine: waits
-// for the window, saves a picture of it, picks the netlist and the wire list
-// through the file dialog, clicks "Run", waits for the report, and closes.
+// for the window, checks every control's place, size and text against the
+// form description, saves a picture of it, picks the netlist and the wire
+// list through the file dialog, clicks "Run" and waits for the report; then
+// runs again with a netlist that is not there, and checks that the window
+// says the run failed and opens nothing; and closes.
 // Usage: corvane4_driver NETLIST WIRELIST REPORT PICTURE.bmp (full names)
 #include <windows.h>
 
 #include <cstdio>
 #include <string>
 
+#include "form-win32.h"
+#include "form_description.h"
+
 namespace {
 
-constexpr int kFirstControlId = 100;
-// The control ids of the window: the first id plus the control's number.
-constexpr int kEdit1 = kFirstControlId + 3, kEdit2 = kFirstControlId + 4;
-constexpr int kButton1 = kFirstControlId + 6, kCheckBox1 = kFirstControlId + 7;
+using corvane4::Control;
+using corvane4::ControlId;
 
 int Fail(const char* what) {
+  std::fflush(stdout);
   std::printf("driver: %s\n", what);
   return 1;
 }
@@ -107,41 +112,117 @@ bool SavePicture(HWND window, const char* path) {
   return std::fclose(out) == 0;
 }
 
+/// The file name part of a full Windows name.
+std::string FileNamePart(const std::string& full) {
+  const std::size_t cut = full.find_last_of("\\:");
+  return cut == std::string::npos ? full : full.substr(cut + 1);
+}
+
+/// Checks each control against its row of the description: the place and
+/// height as stored, a label as wide as its text (never narrower than
+/// stored), every other control as wide as stored, and its text.
+bool ControlsAsDescribed(HWND main_window) {
+  bool ok = true;
+  for (int i = 0; i < corvane4::kControlCount; ++i) {
+    const corvane4::ControlSpec& item = corvane4::kControls[i];
+    HWND c = GetDlgItem(main_window, ControlId(item.id));
+    if (c == nullptr) {
+      std::printf("driver: no control %s\n", item.name);
+      ok = false;
+      continue;
+    }
+    RECT r;
+    GetWindowRect(c, &r);
+    MapWindowPoints(nullptr, main_window, reinterpret_cast<POINT*>(&r), 2);
+    int width = item.width;
+    if (item.kind == corvane4::ControlKind::Label) {
+      HFONT font = corvane4::MakeFont(item.font);
+      width = corvane4::LabelWidth(main_window, font, item.text, item.width);
+      DeleteObject(font);
+    }
+    const std::string text = TextOf(c);
+    std::printf("%s at %ld,%ld size %ldx%ld: \"%s\"\n", item.name, r.left, r.top,
+                r.right - r.left, r.bottom - r.top, text.c_str());
+    if (r.left != item.left || r.top != item.top || r.right - r.left != width ||
+        r.bottom - r.top != item.height || text != item.text) {
+      std::printf("driver: %s should be at %d,%d size %dx%d: \"%s\"\n", item.name, item.left,
+                  item.top, width, item.height, item.text);
+      ok = false;
+    }
+  }
+  return ok;
+}
+
+/// Waits until the window answers again, as it does once the script has ended.
+bool WaitUntilAnswering(HWND main_window) {
+  DWORD_PTR answer = 0;
+  return WaitFor([&] {
+    return SendMessageTimeoutA(main_window, WM_NULL, 0, 0, SMTO_NORMAL, 500, &answer) != 0;
+  }, 120);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 5) return Fail("usage: corvane4_driver NETLIST WIRELIST REPORT PICTURE.bmp");
   HWND main_window = nullptr;
-  if (!WaitFor([&] { return (main_window = FindWindowA("TForm1", "Corvane 1.0")) != nullptr; }, 60))
-    return Fail("no window captioned Corvane 1.0");
+  if (!WaitFor([&] {
+        return (main_window = FindWindowA(corvane4::kWin32WindowClass,
+                                          corvane4::kMainForm.caption)) != nullptr;
+      }, 60))
+    return Fail("no window captioned as the description says");
   Sleep(1000);
   RECT client;
   GetClientRect(main_window, &client);
   std::printf("client %ldx%ld\n", client.right, client.bottom);
-  if (client.right != 273 || client.bottom != 181) return Fail("the client area is not 273 by 181");
-  for (HWND c = GetWindow(main_window, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT)) {
-    RECT r;
-    GetWindowRect(c, &r);
-    MapWindowPoints(nullptr, main_window, reinterpret_cast<POINT*>(&r), 2);
-    std::printf("control %d at %ld,%ld size %ldx%ld: \"%s\"\n", GetDlgCtrlID(c), r.left, r.top,
-                r.right - r.left, r.bottom - r.top, TextOf(c).c_str());
-  }
+  if (client.right != corvane4::kMainForm.client_width ||
+      client.bottom != corvane4::kMainForm.client_height)
+    return Fail("the client area is not as described");
+  if (!ControlsAsDescribed(main_window)) return Fail("the controls are not as described");
   if (!SavePicture(main_window, argv[4])) return Fail("cannot save the picture");
 
-  if (!Pick(main_window, kEdit1, argv[1])) return Fail("the netlist pick did not finish");
-  if (!Pick(main_window, kEdit2, argv[2])) return Fail("the wire list pick did not finish");
-  std::printf("Edit1 \"%s\", Edit2 \"%s\"\n", TextOf(GetDlgItem(main_window, kEdit1)).c_str(),
-              TextOf(GetDlgItem(main_window, kEdit2)).c_str());
+  if (!Pick(main_window, ControlId(Control::Edit1), argv[1])) return Fail("the netlist pick did not finish");
+  if (!Pick(main_window, ControlId(Control::Edit2), argv[2])) return Fail("the wire list pick did not finish");
+  const std::string edit1 = TextOf(GetDlgItem(main_window, ControlId(Control::Edit1)));
+  const std::string edit2 = TextOf(GetDlgItem(main_window, ControlId(Control::Edit2)));
+  std::printf("Edit1 \"%s\", Edit2 \"%s\"\n", edit1.c_str(), edit2.c_str());
+  if (edit1 != FileNamePart(argv[1]) || edit2 != FileNamePart(argv[2]))
+    return Fail("a pick did not leave the file's name in its box");
   // No viewer is started under test.
-  SendMessageA(GetDlgItem(main_window, kCheckBox1), BM_SETCHECK, BST_UNCHECKED, 0);
-  PostMessageA(GetDlgItem(main_window, kButton1), BM_CLICK, 0, 0);
+  HWND check_box = GetDlgItem(main_window, ControlId(Control::CheckBox1));
+  HWND run = GetDlgItem(main_window, ControlId(Control::Button1));
+  SendMessageA(check_box, BM_SETCHECK, BST_UNCHECKED, 0);
+  PostMessageA(run, BM_CLICK, 0, 0);
   const std::string report = argv[3];
   if (!WaitFor([&] { return GetFileAttributesA(report.c_str()) != INVALID_FILE_ATTRIBUTES; }, 120))
     return Fail("no report was written");
-  // The window answers again once the script has ended.
-  DWORD_PTR answer = 0;
-  if (!WaitFor([&] { return SendMessageTimeoutA(main_window, WM_NULL, 0, 0, SMTO_NORMAL, 500, &answer) != 0; }, 120))
-    return Fail("the window did not come back after the run");
+  if (!WaitUntilAnswering(main_window)) return Fail("the window did not come back after the run");
+
+  // A run that fails: the script finds no netlist. "View Report" is checked,
+  // yet the window shows why and opens nothing.
+  SendMessageA(GetDlgItem(main_window, ControlId(Control::Edit1)), WM_SETTEXT, 0,
+               reinterpret_cast<LPARAM>("missing.alt"));
+  SendMessageA(check_box, BM_SETCHECK, BST_CHECKED, 0);
+  PostMessageA(run, BM_CLICK, 0, 0);
+  HWND message = nullptr;
+  if (!WaitFor([&] { return (message = FindDialogOf(main_window)) != nullptr; }, 120))
+    return Fail("no message after a failed run");
+  Sleep(300);
+  const int kMessageText = 0xffff;  // the message box's text
+  char text[1024] = {};
+  GetDlgItemTextA(message, kMessageText, text, sizeof text);
+  std::printf("message \"%s\"\n", text);
+  if (std::string(text) != "corvan.bat failed with status 1.\n\nThe report is not opened." &&
+      std::string(text) != "corvan.bat failed with status 1.\r\n\r\nThe report is not opened.")
+    return Fail("the message does not say that the run failed");
+  PostMessageA(message, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+               reinterpret_cast<LPARAM>(GetDlgItem(message, IDOK)));
+  if (!WaitFor([&] { return !IsWindow(message); }, 30)) return Fail("the message did not close");
+  if (!WaitUntilAnswering(main_window)) return Fail("the window did not come back after the message");
+  // Anything the shell showed for a report would be owned by the window.
+  Sleep(2000);
+  if (FindDialogOf(main_window) != nullptr) return Fail("something was opened after the failed run");
+
   PostMessageA(main_window, WM_CLOSE, 0, 0);
   if (!WaitFor([&] { return !IsWindow(main_window); }, 30)) return Fail("the window did not close");
   std::printf("driver: ok\n");

@@ -170,25 +170,42 @@ TEST_F(QtFormTest, ExitAndTheCaptionBarCloseBothEndTheWindow) {
   EXPECT_FALSE(window.isVisible());
 }
 
-TEST(QtFormRun, RunsTheScriptWithTheRealToolsAndOpensTheReport) {
+/// A run through the real script and tools: they are on PATH, and the boards'
+/// folder is the current one, as a pick in it leaves it.
+class QtFormRun : public testing::Test {
+ protected:
+  QtFormRun() : old_path_(getenv("PATH")) {
+    EXPECT_EQ(0, symlink(FENMARK_EXE, (bin / "fenmark").c_str()));
+    EXPECT_EQ(0, symlink(BRAX_EXE, (bin / "brax").c_str()));
+    EXPECT_EQ(0, symlink(CORVAN_SCRIPT, (bin / "corvan.sh").c_str()));
+    setenv("PATH", (bin.path() + ":" + old_path_).c_str(), 1);
+    EXPECT_NE(nullptr, getcwd(old_cwd_, sizeof old_cwd_));
+    EXPECT_EQ(0, chdir(boards.path().c_str()));
+  }
+  ~QtFormRun() override {
+    EXPECT_EQ(0, chdir(old_cwd_));
+    setenv("PATH", old_path_.c_str(), 1);
+  }
+  void CopyExample(const char* name) {
+    testsupport::WriteFile(boards / name, testsupport::ReadFile(std::string(EXAMPLES_DIR) + "/" + name));
+  }
+
   testsupport::TempDir bin, boards;
-  // The tools and the script on PATH, the opener replaced by a recorder.
-  ASSERT_EQ(0, symlink(FENMARK_EXE, (bin / "fenmark").c_str()));
-  ASSERT_EQ(0, symlink(BRAX_EXE, (bin / "brax").c_str()));
-  ASSERT_EQ(0, symlink(CORVAN_SCRIPT, (bin / "corvan.sh").c_str()));
+
+ private:
+  std::string old_path_;
+  char old_cwd_[4096] = {};
+};
+
+TEST_F(QtFormRun, RunsTheScriptWithTheRealToolsAndOpensTheReport) {
+  // The opener replaced by a recorder.
   const std::string record = boards / "opened.txt";
   testsupport::WriteFile(bin / "xdg-open",
                          "#!/bin/sh\nprintf '%s|%s\\n' \"$PWD\" \"$1\" > \"" + record + "\"\n");
   chmod((bin / "xdg-open").c_str(), 0755);
-  testsupport::WriteFile(boards / "cpu.alt", testsupport::ReadFile(std::string(EXAMPLES_DIR) + "/cpu.alt"));
-  testsupport::WriteFile(boards / "cpu.wrl", testsupport::ReadFile(std::string(EXAMPLES_DIR) + "/cpu.wrl"));
+  CopyExample("cpu.alt");
+  CopyExample("cpu.wrl");
   const std::string board_list = testsupport::ReadFile(boards / "cpu.wrl");
-
-  const std::string old_path = getenv("PATH");
-  setenv("PATH", (bin.path() + ":" + old_path).c_str(), 1);
-  char old_cwd[4096];
-  ASSERT_NE(nullptr, getcwd(old_cwd, sizeof old_cwd));
-  ASSERT_EQ(0, chdir(boards.path().c_str()));  // as a pick in this folder leaves it
   {
     FakeDialog dialog;
     QtForm window(&dialog);  // the real script runner and opener
@@ -200,8 +217,6 @@ TEST(QtFormRun, RunsTheScriptWithTheRealToolsAndOpensTheReport) {
   }
   for (int i = 0; i < 100 && !testsupport::Exists(record); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  ASSERT_EQ(0, chdir(old_cwd));
-  setenv("PATH", old_path.c_str(), 1);
 
   EXPECT_EQ(boards.path() + "|Corvan.rep\n", testsupport::ReadFile(record));
   ExpectExampleReport(EXAMPLES_DIR, boards / "Corvan.rep");
@@ -227,20 +242,10 @@ class MessageCatcher {
   QTimer timer_;
 };
 
-TEST(QtFormRun, AFailedScriptShowsItsMessageAndOpensNoReport) {
-  testsupport::TempDir bin, boards;
-  ASSERT_EQ(0, symlink(FENMARK_EXE, (bin / "fenmark").c_str()));
-  ASSERT_EQ(0, symlink(BRAX_EXE, (bin / "brax").c_str()));
-  ASSERT_EQ(0, symlink(CORVAN_SCRIPT, (bin / "corvan.sh").c_str()));
+TEST_F(QtFormRun, AFailedScriptShowsItsMessageAndOpensNoReport) {
   // A report of an earlier run, which must not be shown as this run's.
   testsupport::WriteFile(boards / "Corvan.rep", "an earlier report\r\n");
-  testsupport::WriteFile(boards / "cpu.wrl", testsupport::ReadFile(std::string(EXAMPLES_DIR) + "/cpu.wrl"));
-
-  const std::string old_path = getenv("PATH");
-  setenv("PATH", (bin.path() + ":" + old_path).c_str(), 1);
-  char old_cwd[4096];
-  ASSERT_NE(nullptr, getcwd(old_cwd, sizeof old_cwd));
-  ASSERT_EQ(0, chdir(boards.path().c_str()));
+  CopyExample("cpu.wrl");
   Recorder opener;
   MessageCatcher messages;
   {
@@ -251,8 +256,6 @@ TEST(QtFormRun, AFailedScriptShowsItsMessageAndOpensNoReport) {
     window.findChild<QLineEdit*>("Edit2")->setText("cpu.wrl");
     QTest::mouseClick(window.findChild<QPushButton*>("Button1"), Qt::LeftButton);
   }
-  ASSERT_EQ(0, chdir(old_cwd));
-  setenv("PATH", old_path.c_str(), 1);
 
   const std::vector<std::pair<std::string, std::string>> expected = {
       {"RunFailedMessage",

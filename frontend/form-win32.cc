@@ -13,14 +13,14 @@ namespace corvane4 {
 
 const char kWin32WindowClass[] = "TForm1";
 
-namespace {
-
 HFONT MakeFont(const FontSpec& item) {
   // A negative height asks for the character height in pixels.
   return CreateFontA(-item.pixel_height, 0, 0, 0, item.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE,
                      FALSE, static_cast<DWORD>(item.charset), OUT_DEFAULT_PRECIS,
                      CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, item.name);
 }
+
+namespace {
 
 /// The form whose window is `hwnd`, or whose window is `hwnd`'s parent.
 Win32Form* FormOf(HWND hwnd) {

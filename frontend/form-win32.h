@@ -78,6 +78,9 @@ class Win32Form : public FormControls {
   std::unique_ptr<TForm1> form_;
 };
 
+/// The font of the description, with its character height in pixels.
+HFONT MakeFont(const FontSpec& item);
+
 /// The width that a label needs for `text` in `font` on `window`'s display:
 /// at least `stored`, the width of the description.
 int LabelWidth(HWND window, HFONT font, const char* text, int stored);

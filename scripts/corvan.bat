@@ -24,6 +24,10 @@ if "%~2"=="" goto usage
 set "NETBASE=%~1"
 set "WIREBASE=%~2"
 set "REPORT=%~3"
+rem A name that begins with "-" goes to the tools as .\NAME, never as an option.
+if "%NETBASE:~0,1%"=="-" set "NETBASE=.\%NETBASE%"
+if "%WIREBASE:~0,1%"=="-" set "WIREBASE=.\%WIREBASE%"
+if "%REPORT:~0,1%"=="-" set "REPORT=.\%REPORT%"
 
 set "FENMARK=fenmark.exe"
 if exist "%~dp0fenmark.exe" set "FENMARK=%~dp0fenmark.exe"
