@@ -7,9 +7,9 @@ rem fenmark.exe into NETLIST-schematic.wrl, then compares the board's wire
 rem list WIRELIST.wrl (File1) with the converted list (File2) using brax.exe,
 rem writing the report REPORT (brax.rep without it).
 rem
-rem Today's formats go through wrl-import.exe: a NETLIST.net that holds
-rem "(export" (a KiCad netlist), or NETLIST.kicad.net where there is neither
-rem .alt nor .net; and, where there is no WIRELIST.wrl, the board's
+rem Today's formats go through wrl-import.exe: a NETLIST.net that is no
+rem Orcad netlist (a KiCad netlist), or NETLIST.kicad.net where there is
+rem neither .alt nor .net; and, where there is no WIRELIST.wrl, the board's
 rem IPC-D-356 test netlist WIRELIST.d356 or WIRELIST.ipc, converted into
 rem WIRELIST-layout.wrl.
 rem
@@ -51,14 +51,19 @@ if defined NETLIST goto have_netlist
 exit /b 1
 :have_netlist
 
-rem A KiCad netlist holds "(export"; an Orcad netlist does not. (find, not
-rem findstr: Wine's findstr matches that pattern in any file; by its full
-rem name, as another find may come first on PATH.)
+rem An Orcad netlist holds NETS (its section line) and no "(export", which a
+rem KiCad netlist begins with; the same test as corvan.sh's. Any other .net
+rem goes to wrl-import.exe, which tells its format from its content or
+rem refuses it. (find, not findstr: Wine's findstr reports a match in any
+rem file; by its full name, as another find may come first on PATH.)
 set "CONVERTER=%FENMARK%"
 set "CONVERTER_NAME=fenmark"
 if /i "%NETLIST:~-4%"==".alt" goto have_converter
 "%SystemRoot%\System32\find.exe" "(export" "%NETLIST%" >nul 2>&1
-if errorlevel 1 goto have_converter
+if not errorlevel 1 goto use_import
+"%SystemRoot%\System32\find.exe" "NETS" "%NETLIST%" >nul 2>&1
+if not errorlevel 1 goto have_converter
+:use_import
 set "CONVERTER=%IMPORT%"
 set "CONVERTER_NAME=wrl-import"
 :have_converter

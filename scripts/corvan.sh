@@ -9,8 +9,9 @@
 # reads as the changes that bring the layout in line with the schematic.
 # Without REPORT, brax writes brax.rep.
 #
-# Today's formats go through wrl-import: a NETLIST.net that holds "(export"
-# (a KiCad netlist), or NETLIST.kicad.net where there is neither .alt nor .net; and, where there is no WIRELIST.wrl, the board's
+# Today's formats go through wrl-import: a NETLIST.net that is no Orcad
+# netlist (a KiCad netlist), or NETLIST.kicad.net where there is neither .alt
+# nor .net; and, where there is no WIRELIST.wrl, the board's
 # IPC-D-356 test netlist WIRELIST.d356 or WIRELIST.ipc, converted into
 # WIRELIST-layout.wrl.
 #
@@ -64,13 +65,20 @@ for ext in alt ALT net NET kicad.net; do
 done
 [ -n "$netlist" ] || fail "no netlist $netlist_base.alt or $netlist_base.net here"
 
-# A KiCad netlist holds "(export"; an Orcad netlist does not (the same test
-# as corvan.bat's).
+# An Orcad netlist holds NETS (its section line) and no "(export", which a
+# KiCad netlist begins with; the same test as corvan.bat's, which has only
+# find to look with. Any other .net goes to wrl-import, which tells its format
+# from its content or refuses it.
 converter=$fenmark
 converter_name=fenmark
 case $netlist in
   *.alt | *.ALT) ;;
-  *) if grep -q -F -e '(export' -- "$netlist"; then converter=$wrl_import; converter_name=wrl-import; fi ;;
+  *)
+    if grep -q -F -e '(export' -- "$netlist" || ! grep -q -F -e 'NETS' -- "$netlist"; then
+      converter=$wrl_import
+      converter_name=wrl-import
+    fi
+    ;;
 esac
 
 wirelist=""

@@ -110,6 +110,12 @@ const ScriptCase kCases[] = {
    "Net-(J1-Pad1)            J1-1           U1-3        \r\n"
    "/power/GPIO3_10~7PVB     R1-2           U1-12       \r\n"
    "Net-(U1-Pad4)            U1-4        "},
+  {"ANetOfAnotherFormatIsRefusedNotConvertedEmpty",
+   {{"board.net", "PARTS\r\nR1 0402\r\n"},
+    {"board.d356", TestData("board.d356")}},
+   3, "Error processing file \n: board.net: neither a KiCad netlist nor an IPC-D-356 netlist\n"
+      "corvan.sh: wrl-import could not convert board.net into board-schematic.wrl (status 3)\n",
+   {}, ""},
   {"TheBoardsWireListComesFirst",
    {{"board.net", TestData("board.kicad.net")}, {"board.wrl", TestData("board.kicad.wrl")},
     {"board.d356", "not read"}},
