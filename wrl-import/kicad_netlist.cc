@@ -13,7 +13,8 @@ struct StopTable {
   bool stops[256] = {};
   explicit StopTable(const char* chars) {
     for (const char* c = chars; *c != '\0'; ++c) stops[static_cast<unsigned char>(*c)] = true;
-    stops['\r'] = stops['\n'] = stops[26] = true;  // for TextInput's own rules
+    // CR, LF and Ctrl-Z end every run, for TextInput's own rules.
+    for (unsigned char c : {'\r', '\n', '\x1a'}) stops[c] = true;
   }
 };
 
