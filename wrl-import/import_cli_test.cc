@@ -159,8 +159,7 @@ TEST_F(WrlImportCli, FailureExits) {
 }
 
 TEST_F(WrlImportCli, WriteFailureIsAFailure) {
-  if (!Exists("/dev/full") || testsupport::TargetIsWindows())
-    GTEST_SKIP() << "the kernel's full device is a Linux one";
+  if (!Exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
   WriteFile(dir_ / "board.net", kNetlist);
   RunResult r = Run({"board.net", "/dev/full"});
   EXPECT_EQ(3, r.status);
