@@ -7,11 +7,18 @@ rem fenmark.exe into NETLIST-schematic.wrl, then compares the board's wire
 rem list WIRELIST.wrl (File1) with the converted list (File2) using brax.exe,
 rem writing the report REPORT (brax.rep without it).
 rem
+rem Today's formats go through wrl-import.exe: a NETLIST.net that is no
+rem Orcad netlist (a KiCad netlist), or NETLIST.kicad.net where there is
+rem neither .alt nor .net; and, where there is no WIRELIST.wrl, the board's
+rem IPC-D-356 test netlist WIRELIST.d356 or WIRELIST.ipc, converted into
+rem WIRELIST-layout.wrl.
+rem
 rem Every failure ends with a non-zero status and a line on the error stream
 rem that says why; nothing is written over the netlist or either wire list.
 rem Every name stands in double quotes and outside any ( ) block, so that no
 rem character of a name (& | < > ^ ( ) and blanks) acts as the interpreter's.
-rem fenmark.exe and brax.exe are taken from beside this script, else from PATH.
+rem fenmark.exe, wrl-import.exe and brax.exe are taken from beside this
+rem script, else from PATH.
 setlocal DisableDelayedExpansion
 if "%~2"=="" goto usage
 set "NETBASE=%~1"
@@ -24,6 +31,8 @@ if "%REPORT:~0,1%"=="-" set "REPORT=.\%REPORT%"
 
 set "FENMARK=fenmark.exe"
 if exist "%~dp0fenmark.exe" set "FENMARK=%~dp0fenmark.exe"
+set "IMPORT=wrl-import.exe"
+if exist "%~dp0wrl-import.exe" set "IMPORT=%~dp0wrl-import.exe"
 set "BRAX=brax.exe"
 if exist "%~dp0brax.exe" set "BRAX=%~dp0brax.exe"
 
@@ -36,12 +45,40 @@ goto have_netlist
 :no_alt
 if exist "%NETBASE%.net" set "NETLIST=%NETBASE%.net"
 if defined NETLIST goto have_netlist
+if exist "%NETBASE%.kicad.net" set "NETLIST=%NETBASE%.kicad.net"
+if defined NETLIST goto have_netlist
 >&2 echo corvan.bat: no netlist "%NETBASE%.alt" or "%NETBASE%.net" here
 exit /b 1
 :have_netlist
 
+rem An Orcad netlist holds NETS (its section line) and no "(export", which a
+rem KiCad netlist begins with; the same test as corvan.sh's. Any other .net
+rem goes to wrl-import.exe, which tells its format from its content or
+rem refuses it. (find, not findstr: Wine's findstr reports a match in any
+rem file; by its full name, as another find may come first on PATH.)
+set "CONVERTER=%FENMARK%"
+set "CONVERTER_NAME=fenmark"
+if /i "%NETLIST:~-4%"==".alt" goto have_converter
+"%SystemRoot%\System32\find.exe" "(export" "%NETLIST%" >nul 2>&1
+if not errorlevel 1 goto use_import
+"%SystemRoot%\System32\find.exe" "NETS" "%NETLIST%" >nul 2>&1
+if not errorlevel 1 goto have_converter
+:use_import
+set "CONVERTER=%IMPORT%"
+set "CONVERTER_NAME=wrl-import"
+:have_converter
+
 set "WIRELIST=%WIREBASE%.wrl"
+set "BOARD="
 if exist "%WIRELIST%" goto have_wirelist
+rem Without a wire list, the board's IPC-D-356 test netlist is converted into
+rem one of its own name.
+if exist "%WIREBASE%.d356" set "BOARD=%WIREBASE%.d356"
+if not defined BOARD if exist "%WIREBASE%.ipc" set "BOARD=%WIREBASE%.ipc"
+if not defined BOARD goto no_wirelist
+set "WIRELIST=%WIREBASE%-layout.wrl"
+goto have_wirelist
+:no_wirelist
 >&2 echo corvan.bat: no wire list "%WIRELIST%" here
 exit /b 1
 :have_wirelist
@@ -63,17 +100,28 @@ set "CLASH="
 if /i "%REPORT_FULL%"=="%NETLIST_FULL%" set "CLASH=%NETLIST%"
 if /i "%REPORT_FULL%"=="%WIRELIST_FULL%" set "CLASH=%WIRELIST%"
 if /i "%REPORT_FULL%"=="%CONVERTED_FULL%" set "CLASH=%CONVERTED%"
+if not defined BOARD goto clash_checked
+for %%F in ("%BOARD%") do set "BOARD_FULL=%%~fF"
+if /i "%REPORT_FULL%"=="%BOARD_FULL%" set "CLASH=%BOARD%"
+:clash_checked
 if not defined CLASH goto report_checked
 >&2 echo corvan.bat: the report "%REPORT%" would overwrite "%CLASH%"; name another report
 exit /b 1
 :report_checked
 
-"%FENMARK%" "%NETLIST%" "%CONVERTED%"
+"%CONVERTER%" "%NETLIST%" "%CONVERTED%"
 set "STATUS=%errorlevel%"
 if "%STATUS%"=="0" goto converted
->&2 echo corvan.bat: fenmark could not convert "%NETLIST%" into "%CONVERTED%" (status %STATUS%)
+>&2 echo corvan.bat: %CONVERTER_NAME% could not convert "%NETLIST%" into "%CONVERTED%" (status %STATUS%)
 exit /b %STATUS%
 :converted
+if not defined BOARD goto board_ready
+"%IMPORT%" "%BOARD%" "%WIRELIST%"
+set "STATUS=%errorlevel%"
+if "%STATUS%"=="0" goto board_ready
+>&2 echo corvan.bat: wrl-import could not convert "%BOARD%" into "%WIRELIST%" (status %STATUS%)
+exit /b %STATUS%
+:board_ready
 
 if defined REPORT goto brax_report
 "%BRAX%" "%WIRELIST%" "%CONVERTED%"

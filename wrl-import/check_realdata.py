@@ -1,0 +1,149 @@
+#!/usr/bin/env python3
+"""Converts each published KiCad and IPC-D-356 netlist with wrl-import and
+checks that the wire list joins exactly the same sets of nodes as the input.
+
+Both sides are read here, by readers of this script's own: the input by the
+formats' rules, the wire list by the fixed columns a wire list reader takes.
+A file of another format must be refused, never converted into an empty list.
+
+Usage: check_realdata.py WRL_IMPORT SOURCES_DIR WORK_DIR [EMULATOR...]
+"""
+import collections
+import os
+import re
+import subprocess
+import sys
+
+
+def kicad_nets(text):
+    """(name, nodes) of every (net ...) of a KiCad s-expression netlist."""
+    tokens = re.finditer(r'\s*(?:(\()|(\))|"((?:[^"\\]|\\.)*)"|([^\s()"]+))', text, re.S)
+    stack = [[]]
+    for t in tokens:
+        if t.group(1):
+            stack.append([])
+        elif t.group(2):
+            done = stack.pop()
+            stack[-1].append(done)
+        elif t.group(3) is not None:
+            stack[-1].append(re.sub(r'\\(.)', r'\1', t.group(3)))
+        elif t.group(4):
+            stack[-1].append(t.group(4))
+    (export,) = stack[0]
+    assert export[0] == "export", export[0]
+    nets = []
+    for section in export[1:]:
+        if isinstance(section, list) and section and section[0] == "nets":
+            for net in section[1:]:
+                fields = {f[0]: f for f in net[1:] if isinstance(f, list)}
+                name = fields.get("name", ["name", ""])[1]
+                nodes = []
+                for f in net[1:]:
+                    if isinstance(f, list) and f[0] == "node":
+                        parts = {g[0]: g[1] for g in f[1:] if isinstance(g, list)}
+                        nodes.append(parts["ref"] + "-" + parts["pin"])
+                nets.append((name, nodes))
+    return nets
+
+
+def ipc_nets(text):
+    """(name, nodes) of the 317/327 records of an IPC-D-356 file, aliases resolved."""
+    aliases = {}
+    nets = collections.OrderedDict()
+    for line in text.split("\n"):
+        line = line.rstrip("\r")
+        if line.startswith("P  NNAME"):
+            key, value = line[3:].split(None, 1)
+            aliases[key] = value.strip()
+        elif line[:3] in ("317", "327"):
+            net = line[3:17].strip()
+            ref = line[20:26].strip()
+            pin = line[27:31].strip()
+            if ref in ("", "VIA") or net in ("", "N/C"):
+                continue
+            nets.setdefault(aliases.get(net, net), []).append(ref + "-" + pin)
+        elif line.startswith("999"):
+            break
+    return list(nets.items())
+
+
+def wire_list_nets(data):
+    """(name, nodes) of a wire list, read by its fixed columns."""
+    nets = []
+    text = data.split(b"\x1a")[0].replace(b"\r", b"").decode("latin-1")
+    for line in text.split("\n"):
+        if line == "" or line[0] == "%":
+            continue
+
+        def node(start):
+            end = line.index(" ", start + 12)
+            return line[end - 12:end].rstrip(" ")
+
+        if line[2] != " ":
+            nets.append((line[2:24], []))
+        nets[-1][1].append(node(26))
+        if len(line) > 46:
+            nets[-1][1].append(node(46))
+    return nets
+
+
+def node_sets(nets):
+    return collections.Counter(frozenset(nodes) for _, nodes in nets if nodes)
+
+
+def main():
+    tool, sources, work = sys.argv[1:4]
+    emulator = sys.argv[4:]
+    os.makedirs(work, exist_ok=True)
+    failures = 0
+    for name in sorted(os.listdir(sources)):
+        path = os.path.join(sources, name)
+        with open(path, "rb") as f:
+            data = f.read()
+        text = data.decode("latin-1")
+        if name.endswith(".kicad.net"):
+            expected = kicad_nets(text)
+        elif name.endswith((".ipc", ".d356")):
+            expected = ipc_nets(text)
+        elif name.endswith(".rpt"):
+            expected = None
+        else:
+            continue
+        out = os.path.join(work, name + ".wrl")
+        if os.path.exists(out):
+            os.remove(out)
+        run = subprocess.run(emulator + [tool, path, out], capture_output=True)
+        if expected is None:
+            ok = run.returncode == 3 and not os.path.exists(out)
+            print("%s: %s" % (name, "refused, status 3" if ok else "NOT refused: %d" % run.returncode))
+            failures += not ok
+            continue
+        if run.returncode != 0:
+            print("%s: status %d: %s" % (name, run.returncode, run.stderr.decode()))
+            failures += 1
+            continue
+        with open(out, "rb") as f:
+            written = wire_list_nets(f.read())
+        want, got = node_sets(expected), node_sets(written)
+        nodes = sum(len(set(n)) for _, n in expected)
+        if want == got:
+            print("%s: %d nets, %d nodes: the same sets of nodes" % (name, len(want), nodes))
+        else:
+            print("%s: the sets of nodes differ" % name)
+            for s in (want - got):
+                print("  only in the input:", sorted(s))
+            for s in (got - want):
+                print("  only in the wire list:", sorted(s))
+            failures += 1
+        # Names that fit the column are kept as they are.
+        kept = {n for n, _ in expected if 0 < len(n) <= 22 and not n.startswith(" ")}
+        written_names = {n.rstrip(" ") for n, _ in written}
+        missing = kept - written_names
+        if missing:
+            print("  names that fit but were changed:", sorted(missing)[:10])
+            failures += 1
+    sys.exit(1 if failures else 0)
+
+
+if __name__ == "__main__":
+    main()

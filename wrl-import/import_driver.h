@@ -1,0 +1,35 @@
+// The importer's run: command line, console texts, the naming and opening of
+// both files, and the failure exits, shaped as the converter's own.
+#ifndef WRL_IMPORT_IMPORT_DRIVER_H_
+#define WRL_IMPORT_IMPORT_DRIVER_H_
+
+#include <string>
+
+#include "ipc_d356.h"
+#include "net_sink.h"
+#include "netlist_format.h"
+#include "text_input.h"
+#include "wire_list_writer.h"
+
+namespace wrl_import {
+
+/// The header comment of a wire list converted from `format`, with its two
+/// empty lines.
+std::string HeaderComment(NetlistFormat format);
+
+/// Converts `input`, of `format`, into wire list lines after the header.
+/// `ipc` is the storage for an IPC-D-356 file (unused for other formats).
+bool ImportNetlist(NetlistFormat format, TextInput* input, IpcStorage* ipc,
+                   fenmark::WireListWriter* out, const NetSink::Warn& warn,
+                   ImportFailure* failure);
+
+/// The last path component of `path` (after its last backslash, slash or
+/// drive colon) without the part from its last "." on.
+std::string InputStem(const std::string& path);
+
+/// Runs the importer on `argv` and returns the exit status.
+int RunWrlImport(int argc, char** argv);
+
+}  // namespace wrl_import
+
+#endif  // WRL_IMPORT_IMPORT_DRIVER_H_

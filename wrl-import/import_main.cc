@@ -1,0 +1,3 @@
+#include "import_driver.h"
+
+int main(int argc, char** argv) { return wrl_import::RunWrlImport(argc, argv); }
