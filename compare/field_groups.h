@@ -60,8 +60,9 @@ class FieldGroups {
     std::memset(static_cast<void*>(slots_), 0, size_ * sizeof(Slot));
   }
 
-  /// Adds `item` (below the item count given to Allocate) under `key`.
-  void Add(const unsigned char* key, std::uint32_t item) {
+  /// Adds `item` (below the item count given to Use) under `key`; true when
+  /// it is the first item of its key.
+  bool Add(const unsigned char* key, std::uint32_t item) {
     const std::uint32_t tag = Tag(HashField<width>(key));
     Slot* slot = Probe(key, tag);
     next_[item] = kNone;
@@ -70,7 +71,7 @@ class FieldGroups {
       std::memcpy(slot->key, key, width);
       slot->first = item;
       slot->last = item;
-      return;
+      return true;
     }
     if (slot->first == kNone) {
       slot->first = item;
@@ -78,6 +79,7 @@ class FieldGroups {
       next_[slot->last] = item;
     }
     slot->last = item;
+    return false;
   }
 
   /// The group of `key`, or kNone when no item has that key.
