@@ -38,11 +38,18 @@ class FieldGroups {
  public:
   static constexpr std::uint32_t kNone = 0xffffffffu;
 
-  /// Takes storage for up to `max_items` items (and as many keys), once.
-  void Allocate(std::size_t max_items) {
+  /// The bytes of storage that up to `max_items` items (and as many keys) need.
+  static std::size_t StorageBytes(std::size_t max_items) {
+    return SlotsFor(max_items) * sizeof(Slot) + max_items * sizeof(std::uint32_t);
+  }
+
+  /// Works in `storage` (StorageBytes(max_items) bytes, aligned as an
+  /// integer, not owned). Tables that are never used at the same time may
+  /// share it, so that its memory is touched once for both.
+  void Use(void* storage, std::size_t max_items) {
     max_slots_ = SlotsFor(max_items);
-    slots_.Allocate(max_slots_);
-    next_.Allocate(max_items);
+    slots_ = static_cast<Slot*>(storage);
+    next_ = reinterpret_cast<std::uint32_t*>(slots_ + max_slots_);
   }
 
   /// Empties the table for up to `items` additions; only the slots that
@@ -50,11 +57,12 @@ class FieldGroups {
   void Reset(std::size_t items) {
     size_ = SlotsFor(items);
     if (size_ > max_slots_) size_ = max_slots_;
-    std::memset(static_cast<void*>(slots_.data()), 0, size_ * sizeof(Slot));
+    std::memset(static_cast<void*>(slots_), 0, size_ * sizeof(Slot));
   }
 
-  /// Adds `item` (below the item count given to Allocate) under `key`.
-  void Add(const unsigned char* key, std::uint32_t item) {
+  /// Adds `item` (below the item count given to Use) under `key`; true when
+  /// it is the first item of its key.
+  bool Add(const unsigned char* key, std::uint32_t item) {
     const std::uint32_t tag = Tag(HashField<width>(key));
     Slot* slot = Probe(key, tag);
     next_[item] = kNone;
@@ -63,7 +71,7 @@ class FieldGroups {
       std::memcpy(slot->key, key, width);
       slot->first = item;
       slot->last = item;
-      return;
+      return true;
     }
     if (slot->first == kNone) {
       slot->first = item;
@@ -71,12 +79,13 @@ class FieldGroups {
       next_[slot->last] = item;
     }
     slot->last = item;
+    return false;
   }
 
   /// The group of `key`, or kNone when no item has that key.
   std::uint32_t Find(const unsigned char* key) {
     const Slot* slot = Probe(key, Tag(HashField<width>(key)));
-    return slot->tag == 0 ? kNone : static_cast<std::uint32_t>(slot - slots_.data());
+    return slot->tag == 0 ? kNone : static_cast<std::uint32_t>(slot - slots_);
   }
 
   /// Asks the memory for the slot where `key` would be looked up: a lookup
@@ -128,8 +137,8 @@ class FieldGroups {
     }
   }
 
-  FixedBuffer<Slot> slots_;
-  FixedBuffer<std::uint32_t> next_;  ///< the item added after this one with its key
+  Slot* slots_ = nullptr;
+  std::uint32_t* next_ = nullptr;  ///< the item added after this one with its key
   std::size_t max_slots_ = 0;
   std::size_t size_ = 0;
 };

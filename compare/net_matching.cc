@@ -71,24 +71,38 @@ void MatchByName(const ComparedLists& lists, MatchIndexes* indexes, Pairing* pai
   FieldGroups<kNameChars>& groups = indexes->by_name;
   const int n2 = file2->count;
   groups.Reset(static_cast<std::size_t>(n2));
+  unsigned char* first_of_name = indexes->first_of_name.data();
   // Machine-made names are never paired by name.
   for (int k = 0; k < n2; ++k) {
     if (k + kAhead < n2) groups.PrefetchSlot(file2->Name(k + kAhead));
-    if (!pairing->anonymous2[k]) groups.Add(file2->Name(k), static_cast<std::uint32_t>(k));
+    first_of_name[k] =
+        !pairing->anonymous2[k] && groups.Add(file2->Name(k), static_cast<std::uint32_t>(k)) ? 1 : 0;
   }
   const unsigned char* matched2 = file2->matched.data();
   auto taken = [matched2](std::uint32_t net) { return matched2[net] != 0; };
 
   const int n1 = file1->count;
+  int guess = 0;  // the File2 net after the last partner
   for (int a = 0; a < n1; ++a) {
-    if (a + kAhead < n1) groups.PrefetchSlot(file1->Name(a + kAhead));
     if (pairing->anonymous1[a]) continue;
+    // Lists that come in the same order pair net after net: where the File2
+    // net after the last partner has the name and comes first with it, and
+    // is still free, it is the partner that the table would give. (A rule
+    // that compares names otherwise must compare them the same way here.)
+    if (guess < n2 && first_of_name[guess] && !matched2[guess] &&
+        SameName(file2->Name(guess), file1->Name(a))) {
+      Pair(lists, pairing, a, guess, kPairedByName);
+      ++guess;
+      continue;
+    }
+    if (a + kAhead < n1) groups.PrefetchSlot(file1->Name(a + kAhead));
     const std::uint32_t group = groups.Find(file1->Name(a));
     if (group == groups.kNone) continue;
     // Nets of one name are taken in file order.
     const std::uint32_t partner = groups.FirstFree(group, taken);
     if (partner == groups.kNone) continue;
     Pair(lists, pairing, a, static_cast<int>(partner), kPairedByName);
+    guess = static_cast<int>(partner) + 1;
   }
 }
 

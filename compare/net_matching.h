@@ -20,14 +20,20 @@ namespace brax {
 /// speed the search up: the partner is always the first unmatched File2 net
 /// in file order, as a plain scan would find it.
 struct MatchIndexes {
-  FieldGroups<kNameChars> by_name;          ///< File2 nets by name
-  FieldGroups<kNodeChars> by_node;          ///< File2 node entries by node
+  FieldGroups<kNameChars> by_name;           ///< File2 nets by name
+  FieldGroups<kNodeChars> by_node;           ///< File2 node entries by node
+  FixedBuffer<std::uint64_t> tables;         ///< the storage that both share, one pass after the other
+  FixedBuffer<unsigned char> first_of_name;  ///< File2 nets that come first with their name
   FixedBuffer<std::uint32_t> net_of_entry;   ///< the File2 net of each node entry
   FixedBuffer<std::uint32_t> node_of_entry;  ///< its node's offset in File2's arena
 
   void Allocate() {
-    by_name.Allocate(MAXNETS);
-    by_node.Allocate(kMaxNodes);
+    const std::size_t names = FieldGroups<kNameChars>::StorageBytes(MAXNETS);
+    const std::size_t nodes = FieldGroups<kNodeChars>::StorageBytes(kMaxNodes);
+    tables.Allocate((names > nodes ? names : nodes) / sizeof(std::uint64_t) + 1);
+    by_name.Use(tables.data(), MAXNETS);
+    by_node.Use(tables.data(), kMaxNodes);
+    first_of_name.Allocate(MAXNETS);
     net_of_entry.Allocate(kMaxNodes);
     node_of_entry.Allocate(kMaxNodes);
   }

@@ -181,5 +181,18 @@ TEST(WriteReportBody, LongNetsWrapEveryThirdEntry) {
   // clang-format on
 }
 
+TEST(WriteReportBody, NetsOfOneNameArePairedInFileOrderWhenTheListsRunAlike) {
+  // After B is paired, the File2 net that follows it is the second A: the
+  // first File1 A still goes with the first File2 A, and the second with the
+  // second.
+  const std::string file1 = NetLines("B", {"U1-1"}) + NetLines("A", {"U2-1"}) + NetLines("A", {"U4-1"});
+  const std::string file2 = NetLines("A", {"U2-1"}) + NetLines("B", {"U1-1"}) + NetLines("A", {"U3-1"});
+  // clang-format off
+  EXPECT_EQ(
+      "A                       + U3-1          - U4-1        \n",
+      Body(file1, file2));
+  // clang-format on
+}
+
 }  // namespace
 }  // namespace brax

@@ -362,12 +362,13 @@ TEST_F(FenmarkCli, RandomNetlistsConvertAsAnIndependentWriterSays) {
     SCOPED_TRACE(seed);
     RandomNetlist random(seed);
     WriteFile(dir_ / "random.alt", random.netlist);
-    ASSERT_EQ(0, Run({"random.alt"}).status);
+    RunResult converting = Run({"random.alt"});
+    ASSERT_EQ(0, converting.status) << converting.out << converting.err;
     const std::string converted = ReadFile(dir_ / "random.wrl");
     ASSERT_EQ(kHeader + random.wire_list, converted);
     // Read back by brax, the list compared with itself has no body.
     RunResult r = testsupport::RunTool(Brax(), {"random.wrl", "random.wrl", "self.rep"}, dir_.path());
-    ASSERT_EQ(0, r.status);
+    ASSERT_EQ(0, r.status) << r.out << r.err;
     EXPECT_EQ(ReportHeader("random.wrl", random.listed, "random.wrl", random.listed) +
                   testsupport::kNoDifferenceEnd,
               MaskStamp(ReadFile(dir_ / "self.rep")));

@@ -111,8 +111,15 @@ std::FILE* CreateBeside(const std::string& replace, std::string* temp, std::stri
 }
 
 bool MoveOver(const std::string& temp, const std::string& replace, std::string* error) {
-  if (MoveFileExA(temp.c_str(), replace.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
-  const DWORD code = GetLastError();
+  // A process that has just read the earlier file (a virus scanner, an
+  // indexer, a viewer) may hold it a moment longer: a few tries, 20 ms apart.
+  DWORD code = 0;
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    if (MoveFileExA(temp.c_str(), replace.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
+    code = GetLastError();
+    if (code != ERROR_ACCESS_DENIED && code != ERROR_SHARING_VIOLATION) break;
+    Sleep(20);
+  }
   *error = std::strerror(code == ERROR_ACCESS_DENIED || code == ERROR_SHARING_VIOLATION ? EACCES
                                                                                          : EIO);
   return false;
