@@ -190,7 +190,7 @@ TEST(WriteReportBody, NetsOfOneNameArePairedInFileOrderWhenTheListsRunAlike) {
   // clang-format off
   EXPECT_EQ(
       "A                       + U3-1          - U4-1        \n",
-      Body(file1, file2));
+      ReportBody(file1, file2));
   // clang-format on
 }
 
