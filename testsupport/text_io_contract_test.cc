@@ -156,23 +156,20 @@ TEST_F(TextIoContract, FirstErrorKept) {
   EXPECT_EQ("", Read("in.txt"));
 }
 
+// A full device and file-size limits are POSIX's; on Windows the same
+// writer code takes its errors from the same calls.
+#ifndef _WIN32
 /// Sets a file-size limit for this process, with its signal ignored so that
-/// writes beyond it fail; false where the system has no such limit.
+/// writes beyond it fail.
 bool LimitFileSize(long bytes) {
-#ifdef _WIN32
-  (void)bytes;
-  return false;
-#else
   signal(SIGXFSZ, SIG_IGN);
   struct rlimit limit;
   getrlimit(RLIMIT_FSIZE, &limit);
   limit.rlim_cur = bytes < 0 ? limit.rlim_max : static_cast<rlim_t>(bytes);
   return setrlimit(RLIMIT_FSIZE, &limit) == 0;
-#endif
 }
 
 TEST_F(TextIoContract, FullDisk) {
-  if (kWindows || !fs::exists("/dev/full")) GTEST_SKIP() << "no full device here";
   // A device is written in place and stays a device.
   BlockWriter device;
   ASSERT_TRUE(device.Open("/dev/full"));
@@ -195,6 +192,7 @@ TEST_F(TextIoContract, FullDisk) {
   EXPECT_EQ("earlier\r\n", Read("out.txt"));
   EXPECT_EQ(Names{"out.txt"}, Listing());
 }
+#endif  // _WIN32
 
 TEST_F(TextIoContract, FolderRefused) {
   fs::create_directory(dir_ / "folder");
@@ -273,11 +271,11 @@ TEST_F(TextIoContract, TargetReplacedOnlyWhenComplete) {
   EXPECT_EQ("No such file or directory", nowhere.error());
 }
 
+// Symbolic links on Windows need rights that a plain user lacks.
+#ifndef _WIN32
 TEST_F(TextIoContract, ThroughASymbolicLinkTheLinkedFileIsReplaced) {
   Write("real.txt", "earlier\r\n");
-  std::error_code failed;
-  fs::create_symlink(dir_ / "real.txt", dir_ / "link.txt", failed);
-  if (failed || kWindows) GTEST_SKIP() << "no symbolic links here";
+  fs::create_symlink(dir_ / "real.txt", dir_ / "link.txt");
   BlockWriter out;
   ASSERT_TRUE(out.Open(Path("link.txt")));
   out.Put("new\n");
@@ -286,5 +284,6 @@ TEST_F(TextIoContract, ThroughASymbolicLinkTheLinkedFileIsReplaced) {
   EXPECT_EQ("new\r\n", Read("real.txt"));
   EXPECT_EQ((Names{"link.txt", "real.txt"}), Listing());
 }
+#endif  // _WIN32
 
 }  // namespace
