@@ -78,6 +78,52 @@ TEST_F(WrlImportCli, NoArgumentPrintsUsage) {
   EXPECT_EQ("", r.err);
 }
 
+TEST_F(WrlImportCli, OptionsTable) {
+  WriteFile(dir_ / "a.net", kNetlist);
+  WriteFile(dir_ / "-x.net", kNetlist);
+  const std::string help =
+      "Usage: wrl-import [options] FileName <output.wrl>\n"
+      "Converts a KiCad or IPC-D-356 netlist into a PCAD wire list (by default the netlist's stem and .wrl).\n"
+      "Options come before the file names; -- ends them (a file named -x: ./-x or -- -x).\n"
+      "  --help               show this text and exit\n"
+      "  --version            show the program's name and version and exit\n";
+  const std::string options_usage = " Usage : wrl-import [options] FileName <output.wrl>\n";
+  struct Row {
+    const char* reason;
+    std::vector<std::string> args;
+    int status;
+    std::string out;
+    std::string err;
+    const char* written;  // the wire list the run writes, or nullptr
+  };
+  const Row rows[] = {
+      {"--help", {"--help"}, 0, help, "", nullptr},
+      {"--help wins over --version and the files", {"--version", "--help", "a.net"}, 0, help, "", nullptr},
+      {"--version", {"--version"}, 0, "wrl-import " EXPECTED_VERSION "\n", "", nullptr},
+      {"an unknown option", {"--bogus", "a.net"}, 1, kBanner + options_usage,
+       "Unknown option --bogus\n", nullptr},
+      {"an option after a file name is a file name", {"a.net", "--help"}, 0,
+       kBanner + Saved("--help"), "", "--help"},
+      {"-- ends the options", {"--", "-x.net", "dash.wrl"}, 0, kBanner + Saved("dash.wrl"), "",
+       "dash.wrl"},
+      {"a name beginning with - given as ./-name", {"./-x.net"}, 0, kBanner + Saved("-x.wrl"), "",
+       "-x.wrl"},
+      {"-- alone leaves no file name", {"--"}, 1,
+       kBanner + " Usage : wrl-import FileName <output.wrl>\n", "", nullptr},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.reason);
+    RunResult r = Run(row.args);
+    EXPECT_EQ(row.status, r.status);
+    EXPECT_EQ(row.out, r.out);
+    EXPECT_EQ(row.err, r.err);
+    if (row.written != nullptr) {
+      EXPECT_EQ(kWireList, ReadFile(dir_ / row.written));
+    }
+  }
+  EXPECT_FALSE(Exists(dir_ / "a.wrl"));
+}
+
 TEST_F(WrlImportCli, WarningsNameEachShortenedNetAndChangeNoByte) {
   WriteFile(dir_ / "long.net",
             "(export (version D) (nets\n (net (code 1) (name /mcu/usb/power/GPIO3_10)\n"

@@ -6,9 +6,12 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
+#include <vector>
 
-#include "text_io.h"
+#include "fenmark_options.h"
 #include "kicad_netlist.h"
+#include "text_io.h"
 
 namespace wrl_import {
 
@@ -16,6 +19,13 @@ namespace {
 
 const char kBanner[] = "Wrl-import  ver 1.0  KiCad or IPC-D-356 netlist to PCAD wire list \n";
 const char kUsage[] = " Usage : wrl-import FileName <output.wrl>\n";
+const char kOptionsUsage[] = " Usage : wrl-import [options] FileName <output.wrl>\n";
+const char kHelp[] =
+    "Usage: wrl-import [options] FileName <output.wrl>\n"
+    "Converts a KiCad or IPC-D-356 netlist into a PCAD wire list (by default the netlist's stem and .wrl).\n"
+    "Options come before the file names; -- ends them (a file named -x: ./-x or -- -x).\n"
+    "  --help               show this text and exit\n"
+    "  --version            show the program's name and version and exit\n";
 
 enum FailCode { kInputFailure = 1, kOutputFailure = 2, kProcessingFailure = 3 };
 
@@ -83,13 +93,30 @@ std::string InputStem(const std::string& path) {
 }
 
 int RunWrlImport(int argc, char** argv) {
+  // The converter's command-line rules: options before the file names.
+  const fenmark::FenmarkCommandLine command = fenmark::ParseFenmarkCommandLine(argc, argv);
+  if (command.error.empty() && command.help) {
+    std::fputs(kHelp, stdout);
+    return 0;
+  }
+  if (command.error.empty() && command.version) {
+    std::printf("wrl-import %s\n", CORVANE_VERSION);
+    return 0;
+  }
   std::fputs(kBanner, stdout);
-  if (argc < 2) {
+  if (!command.error.empty()) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s\n", command.error.c_str());
+    std::fputs(kOptionsUsage, stdout);
+    return 1;
+  }
+  const std::vector<std::string>& files = command.files;
+  if (files.empty()) {
     std::fputs(kUsage, stdout);
     return 1;
   }
 
-  const std::string netlist_name = argv[1];
+  const std::string netlist_name = files[0];
   fenmark::FileIdentity netlist_id;
   std::string open_error;
   g_files.netlist = fenmark::OpenInputFile(netlist_name, &netlist_id, &open_error);
@@ -117,7 +144,8 @@ int RunWrlImport(int argc, char** argv) {
     }
   }
 
-  const std::string wire_list_name = argc == 3 ? argv[2] : InputStem(netlist_name) + ".wrl";
+  const bool named = files.size() == 2;  // the wire list given by name
+  const std::string wire_list_name = named ? files[1] : InputStem(netlist_name) + ".wrl";
   fenmark::FileIdentity wire_list_id;
   const bool existed = fenmark::IdentifyFile(wire_list_name, &wire_list_id);
   if (wire_list_id.SameFileAs(netlist_id))
@@ -125,7 +153,7 @@ int RunWrlImport(int argc, char** argv) {
                                  " itself; it is left as it is");
   // A name that was not given is not trusted with a file of someone else's:
   // board.d356 must not replace the layout's own board.wrl.
-  if (argc != 3 && existed && !WrittenByWrlImport(wire_list_name))
+  if (!named && existed && !WrittenByWrlImport(wire_list_name))
     FailExit(kOutputFailure, wire_list_name +
                                  " exists and was not written by wrl-import; it is left as it is "
                                  "(name the wire list as the second argument to replace it)");
