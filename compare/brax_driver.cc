@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "big_pages.h"
 #include "brax_options.h"
 #include "json_document.h"
 #include "net_matching.h"
@@ -66,7 +67,16 @@ class WarningPrinter : public LoadWarnings {
 };
 
 /// Opens and loads one wire list; a file that cannot be opened ends the run.
-void LoadInput(const char* name, NetTable* table, SortScratch* scratch,
+/// True when `file` holds 1 MB or more: its tables are then worth large pages.
+bool IsLargeInput(std::FILE* file) {
+  if (std::fseek(file, 0, SEEK_END) != 0) return false;
+  const long size = std::ftell(file);
+  std::rewind(file);
+  return size >= static_cast<long>(kBigPageThreshold);
+}
+
+/// Loads one list; returns true when its file holds 1 MB or more.
+bool LoadInput(const char* name, NetTable* table, SortScratch* scratch,
                FileIdentity* identity) {
   std::string open_error;
   std::FILE* file = OpenInputFile(name, identity, &open_error);
@@ -74,12 +84,19 @@ void LoadInput(const char* name, NetTable* table, SortScratch* scratch,
     std::printf("Can't find file %s\n", name);
     std::exit(g_failure_status);
   }
+  const bool large = IsLargeInput(file);
+  if (large) {
+    table->arena.PreferBigPages();
+    scratch->keys.PreferBigPages();
+    scratch->spare.PreferBigPages();
+  }
   FileByteSource source(file);
   std::string err;
   WarningPrinter warnings(name);
   int count = LoadWireList(&source, name, table, scratch, &err, &warnings);
   std::fclose(file);
   if (count < 0) FatalError(err);
+  return large;
 }
 
 void WriteHeader(ReportWriter* report, const char* file1, int count1, const char* file2,
@@ -155,8 +172,9 @@ int RunBrax(int argc, char** argv) {
   const char* file1_name = files[0].c_str();
   const char* file2_name = files[1].c_str();
   FileIdentity file1_id, file2_id;
-  LoadInput(file1_name, &storage->file1, &storage->scratch, &file1_id);
-  LoadInput(file2_name, &storage->file2, &storage->scratch, &file2_id);
+  const bool large1 = LoadInput(file1_name, &storage->file1, &storage->scratch, &file1_id);
+  const bool large2 = LoadInput(file2_name, &storage->file2, &storage->scratch, &file2_id);
+  if (large1 || large2) storage->indexes.tables.PreferBigPages();
 
   // The name is held whole, however long: nothing is cut or overrun.
   std::string report_name = files.size() == 3 ? files[2] : kDefaultReport;

@@ -6,6 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
+#include <type_traits>
+
+#include "big_pages.h"
 
 namespace brax {
 
@@ -23,19 +27,40 @@ constexpr std::size_t kNodeField = 13;   ///< node characters and NUL
 /// The most node fields an arena can hold: an upper bound for the node indexes.
 constexpr std::size_t kMaxNodes = kArenaBytes / kNodeField + 1;
 
-/// Storage of a fixed size, taken once. Its bytes are not cleared, so memory
-/// is only touched as far as a load fills it.
+/// Storage of a fixed size, taken once, of a type that needs no construction.
+/// Its bytes are not cleared, so memory is only touched as far as a load fills
+/// it; a large block lies on large pages where the system offers them.
 template <typename T>
 class FixedBuffer {
+  static_assert(std::is_trivially_default_constructible<T>::value &&
+                    std::is_trivially_destructible<T>::value,
+                "plain storage");
+
  public:
-  void Allocate(std::size_t size) { data_.reset(new T[size]); }
-  T* data() { return data_.get(); }
-  const T* data() const { return data_.get(); }
+  FixedBuffer() = default;
+  FixedBuffer(const FixedBuffer&) = delete;
+  FixedBuffer& operator=(const FixedBuffer&) = delete;
+  ~FixedBuffer() { ReleaseStorage(data_, bytes_); }
+
+  /// Takes room for `size` items; throws std::bad_alloc when memory cannot be had.
+  void Allocate(std::size_t size) {
+    void* block = TakeStorage(size * sizeof(T));
+    if (block == nullptr) throw std::bad_alloc();
+    ReleaseStorage(data_, bytes_);
+    bytes_ = size * sizeof(T);
+    data_ = std::uninitialized_default_construct_n(static_cast<T*>(block), size) - size;
+  }
+  /// Asks for large pages under a block of 1 MB or more; called before the
+  /// block is first written.
+  void PreferBigPages() { brax::PreferBigPages(data_, bytes_); }
+  T* data() { return data_; }
+  const T* data() const { return data_; }
   T& operator[](std::size_t i) { return data_[i]; }
   const T& operator[](std::size_t i) const { return data_[i]; }
 
  private:
-  std::unique_ptr<T[]> data_;
+  T* data_ = nullptr;
+  std::size_t bytes_ = 0;
 };
 
 /// One wire list. The storage is taken once, at full size, by the driver.

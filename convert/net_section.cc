@@ -67,10 +67,10 @@ class SectionScanner {
           }
           // The common case: a run of node characters, taken in one step. A
           // line feed can only be a piece's last character.
+          // Nodes are short: a plain loop beats a library call here.
           const int stop = piece.ends_line() ? piece.length - 1 : piece.length;
-          const void* blank = std::memchr(piece.text + i, ' ', static_cast<std::size_t>(stop - i));
-          const int end =
-              blank != nullptr ? static_cast<int>(static_cast<const char*>(blank) - piece.text) : stop;
+          int end = i + 1;
+          while (end < stop && piece.text[end] != ' ') ++end;
           if (!AppendNodeRun(piece.text + i, end - i)) return false;
           i = end;
           continue;
