@@ -107,26 +107,11 @@ int RunFenmark(int argc, char** argv) {
     FailExit(kProcessingFailure, ErrnoText());
   }
   const FenmarkCommandLine line = ParseFenmarkCommandLine(argc, argv);
-  if (line.error.empty() && line.help) {
-    std::fputs(kFenmarkHelp, stdout);
-    return 0;
-  }
-  if (line.error.empty() && line.version) {
-    std::printf("fenmark %s\n", CORVANE_VERSION);
-    return 0;
-  }
-  std::fputs(kBanner, stdout);
-  if (!line.error.empty()) {
-    std::fflush(stdout);
-    std::fprintf(stderr, "%s\n", line.error.c_str());
-    std::fputs(kOptionsUsage, stdout);
-    return 1;
-  }
+  const ConverterTexts texts = {kFenmarkHelp, "fenmark", CORVANE_VERSION,
+                                kBanner,      kOptionsUsage, kUsage};
+  const int early = StartConverterRun(line, texts);
+  if (early >= 0) return early;
   const std::vector<std::string>& files = line.files;
-  if (files.empty()) {
-    std::fputs(kUsage, stdout);
-    return 1;
-  }
 
   const std::string netlist_name = files[0];
   FileIdentity netlist_id;

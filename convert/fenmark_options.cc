@@ -1,5 +1,6 @@
 #include "fenmark_options.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace fenmark {
@@ -33,6 +34,29 @@ FenmarkCommandLine ParseFenmarkCommandLine(int argc, char** argv) {
   }
   for (; i < argc; ++i) line.files.push_back(argv[i]);
   return line;
+}
+
+int StartConverterRun(const FenmarkCommandLine& line, const ConverterTexts& texts) {
+  if (line.error.empty() && line.help) {
+    std::fputs(texts.help, stdout);
+    return 0;
+  }
+  if (line.error.empty() && line.version) {
+    std::printf("%s %s\n", texts.name, texts.version);
+    return 0;
+  }
+  std::fputs(texts.banner, stdout);
+  if (!line.error.empty()) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s\n", line.error.c_str());
+    std::fputs(texts.options_usage, stdout);
+    return 1;
+  }
+  if (line.files.empty()) {
+    std::fputs(texts.usage, stdout);
+    return 1;
+  }
+  return -1;
 }
 
 }  // namespace fenmark

@@ -20,6 +20,22 @@ struct FenmarkCommandLine {
 /// with "-" (a lone "-" is a file name).
 FenmarkCommandLine ParseFenmarkCommandLine(int argc, char** argv);
 
+/// The texts of a program that takes the converter's command line.
+struct ConverterTexts {
+  const char* help;           ///< the whole --help text
+  const char* name;           ///< the name that --version prints before the version
+  const char* version;        ///< the version
+  const char* banner;         ///< the first line of every run
+  const char* options_usage;  ///< the usage line after a faulty option
+  const char* usage;          ///< the usage line when no file is named
+};
+
+/// The start of a run: answers --help and --version (status 0), or writes
+/// the banner and, after a faulty option (its message on the error stream)
+/// or without a file name, the usage line (status 1). Returns that status,
+/// or -1 when the run goes on to the files.
+int StartConverterRun(const FenmarkCommandLine& line, const ConverterTexts& texts);
+
 /// The usage line that shows the options.
 extern const char kOptionsUsage[];
 /// The whole --help text.

@@ -95,26 +95,11 @@ std::string InputStem(const std::string& path) {
 int RunWrlImport(int argc, char** argv) {
   // The converter's command-line rules: options before the file names.
   const fenmark::FenmarkCommandLine command = fenmark::ParseFenmarkCommandLine(argc, argv);
-  if (command.error.empty() && command.help) {
-    std::fputs(kHelp, stdout);
-    return 0;
-  }
-  if (command.error.empty() && command.version) {
-    std::printf("wrl-import %s\n", CORVANE_VERSION);
-    return 0;
-  }
-  std::fputs(kBanner, stdout);
-  if (!command.error.empty()) {
-    std::fflush(stdout);
-    std::fprintf(stderr, "%s\n", command.error.c_str());
-    std::fputs(kOptionsUsage, stdout);
-    return 1;
-  }
+  const fenmark::ConverterTexts texts = {kHelp,   "wrl-import",  CORVANE_VERSION,
+                                         kBanner, kOptionsUsage, kUsage};
+  const int early = fenmark::StartConverterRun(command, texts);
+  if (early >= 0) return early;
   const std::vector<std::string>& files = command.files;
-  if (files.empty()) {
-    std::fputs(kUsage, stdout);
-    return 1;
-  }
 
   const std::string netlist_name = files[0];
   fenmark::FileIdentity netlist_id;
