@@ -40,6 +40,20 @@ std::FILE* OpenInputFile(const std::string& name, FileIdentity* identity, std::s
   return file;
 }
 
+std::FILE* OpenStandardInput(FileIdentity* identity, std::string* error) {
+  struct stat st;
+  if (fstat(STDIN_FILENO, &st) != 0) {
+    *error = ErrnoText(EBADF);
+    return nullptr;
+  }
+  if (S_ISDIR(st.st_mode)) {
+    *error = std::strerror(EISDIR);
+    return nullptr;
+  }
+  FromStat(st, identity);
+  return stdin;
+}
+
 bool IdentifyFile(const std::string& name, FileIdentity* identity) {
   struct stat st;
   if (stat(name.c_str(), &st) != 0) return false;

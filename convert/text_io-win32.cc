@@ -46,6 +46,15 @@ std::FILE* OpenInputFile(const std::string& name, FileIdentity* identity, std::s
   return file;
 }
 
+std::FILE* OpenStandardInput(FileIdentity* identity, std::string* error) {
+  if (_setmode(_fileno(stdin), _O_BINARY) == -1) {
+    *error = ErrnoText(EBADF);
+    return nullptr;
+  }
+  FromHandle(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stdin))), identity);
+  return stdin;
+}
+
 bool IdentifyFile(const std::string& name, FileIdentity* identity) {
   HANDLE handle = CreateFileA(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                               nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);

@@ -29,6 +29,11 @@ struct FileIdentity {
 /// folder is refused. Returns null on failure, with the reason in `*error`.
 std::FILE* OpenInputFile(const std::string& name, FileIdentity* identity, std::string* error);
 
+/// The standard input, switched to binary mode, with the identity of what
+/// it is (a regular file redirected in, a pipe, a device); the stream stays
+/// open. Null on failure, with the reason in `*error`.
+std::FILE* OpenStandardInput(FileIdentity* identity, std::string* error);
+
 /// Fills `identity` for an existing `name` and returns true; false when
 /// there is nothing of that name.
 bool IdentifyFile(const std::string& name, FileIdentity* identity);
