@@ -452,6 +452,24 @@ std::string PageDataJson(const PageData& data) {
   return out;
 }
 
+namespace {
+
+/// `text` as XML character data, in UTF-8.
+std::string XmlText(const std::string& text) {
+  std::string quoted = Quoted(text);  // well-formed UTF-8, with <, > and & escaped
+  nlohmann::json value = nlohmann::json::parse(quoted);
+  std::string out;
+  for (char c : value.get<std::string>()) {
+    if (c == '&') out += "&amp;";
+    else if (c == '<') out += "&lt;";
+    else if (c == '>') out += "&gt;";
+    else if (static_cast<unsigned char>(c) >= 0x20 || c == '\t') out += c;
+  }
+  return out;
+}
+
+}  // namespace
+
 std::string BoardSvg(const PageData& data) {
   // The extent of the edge and the pins, in the file's units.
   bool any = false;
@@ -508,7 +526,7 @@ std::string BoardSvg(const PageData& data) {
         if ((p.state == kPinSame) != (pass == 0)) continue;
         const long cx = sx(p.x), cy = sy(p.y);
         const std::string cls(1, p.state);
-        const std::string title = "<title>" + p.node + "</title>";
+        const std::string title = "<title>" + XmlText(p.node) + "</title>";
         if (p.state == kPinAdded || p.state == kPinMoved) {
           out += "<rect class=\"" + cls + "\" x=\"" + std::to_string(cx - r * 2) + "\" y=\"" +
                  std::to_string(cy - r * 2) + "\" width=\"" + std::to_string(r * 4) + "\" height=\"" +
