@@ -280,22 +280,24 @@
       body.appendChild(tr);
     }
     view.hidden = false;
-    const select = $('part');
-    fillParts();
-    select.value = String(k);
+    $('part').value = data.parts[k];
   }
-  let partsFilled = false;
-  function fillParts() {
-    if (partsFilled) return;
-    partsFilled = true;
-    const select = $('part');
+  /** Offers the parts that begin with what is typed, a hundred at most. */
+  function offerParts() {
+    const typed = $('part').value.trim().toLowerCase();
+    const list = $('part-list');
+    list.textContent = '';
+    if (!typed) return;
     const frag = document.createDocumentFragment();
-    data.parts.forEach((p, k) => {
-      const o = el('option', '', p);
-      o.value = String(k);
+    let n = 0;
+    for (const p of data.parts) {
+      if (!p.toLowerCase().startsWith(typed)) continue;
+      const o = el('option');
+      o.value = p;
       frag.appendChild(o);
-    });
-    select.appendChild(frag);
+      if (++n === 100) break;
+    }
+    list.appendChild(frag);
   }
 
   // ---- Picking a net ------------------------------------------------------
@@ -731,11 +733,9 @@
     if (e.key === 'Enter') { clearTimeout(timer); applySearch(); }
     if (e.key === 'Escape') { $('search').value = ''; applySearch(); }
   });
-  $('part').addEventListener('focus', fillParts);
-  $('part').addEventListener('pointerdown', fillParts);
+  $('part').addEventListener('input', offerParts);
   $('part').addEventListener('change', () => {
-    const k = $('part').value === '' ? -1 : Number($('part').value);
-    $('search').value = k < 0 ? '' : data.parts[k];
+    $('search').value = $('part').value.trim();
     applySearch();
   });
   $('clear').addEventListener('click', () => pickNet(-1, false));
