@@ -313,6 +313,18 @@ TEST_F(BraxCli, UnreadableWireList) {
   EXPECT_FALSE(Exists(dir_ / "x.rep"));
 }
 
+TEST_F(BraxCli, ReadErrorEndsTheRunAndLeavesTheReportAlone) {
+  // Reading /proc/self/mem from its start fails with EIO: a real read error
+  // of a file that opened.
+  WriteFile(dir_ / "x.rep", "earlier\n");
+  RunResult r = Run({"a.wrl", "/proc/self/mem", "x.rep"});
+  EXPECT_EQ(1, r.status);
+  EXPECT_EQ(std::string(kBanner) + "ERROR: Can't read file /proc/self/mem: Input/output error\n",
+            r.out);
+  EXPECT_EQ("", r.err);
+  EXPECT_EQ("earlier\n", ReadFile(dir_ / "x.rep"));
+}
+
 TEST_F(BraxCli, RunKilledWhileWritingLeavesInputsAndTheNextRunIsWhole) {
   // Every net renamed and nothing shared: a report of several megabytes.
   std::string one, two;

@@ -11,6 +11,7 @@
 
 #include "big_pages.h"
 #include "brax_options.h"
+#include "comparison.h"
 #include "json_document.h"
 #include "net_matching.h"
 #include "net_table.h"
@@ -30,17 +31,6 @@ const char kBanner[] =
     "Written by the Brax authors, version 2.3 by its maintainers, 2000\n";
 const char kUsage[] = "Usage: brax netlist1.wrl netlist2.wrl  <output.rep>";
 const char kDefaultReport[] = "brax.rep";
-
-/// Everything the run works in, taken once at start.
-struct CompareStorage {
-  NetTable file1;
-  NetTable file2;
-  SortScratch scratch;
-  MatchIndexes indexes;
-  Pairing pairing;
-  NetTable folded1;  ///< taken for --ignore-case only
-  NetTable folded2;
-};
 
 /// The status of every failure: 1, or 2 under --exit-code.
 int g_failure_status = 1;
@@ -99,36 +89,6 @@ bool LoadInput(const char* name, NetTable* table, SortScratch* scratch,
   return large;
 }
 
-void WriteHeader(ReportWriter* report, const char* file1, int count1, const char* file2,
-                 int count2, const MatchOptions& options, const Pairing& pairing) {
-  report->Put("Wire list compare:\n     File1 = ");
-  report->Put(file1);
-  report->Put("  (");
-  report->PutInt(count1);
-  report->Put(" nets)\n     File2 = ");
-  report->Put(file2);
-  report->Put("  (");
-  report->PutInt(count2);
-  report->Put(" nets)\n");
-  // What the options changed; without them the header is as it always was.
-  if (options.ignore_case) report->Put("     Letter case ignored in names and nodes\n");
-  if (options.ignore_single) {
-    report->Put("     Nets of one node left out: ");
-    report->PutInt(pairing.left_out_count1);
-    report->Put(" of File1, ");
-    report->PutInt(pairing.left_out_count2);
-    report->Put(" of File2\n");
-  }
-  if (!options.anonymous.empty()) {
-    report->Put("     Machine-made names:");
-    for (const std::string& pattern : options.anonymous) report->Put(" " + pattern);
-    report->Put("\n");
-  }
-  report->Put("\nInstructions follow to convert File1 to File2\n"
-              " (+ means to add the node, - means delete it)\n"
-              "----------------------------------------------\n\n");
-}
-
 }  // namespace
 
 int RunBrax(int argc, char** argv) {
@@ -147,18 +107,10 @@ int RunBrax(int argc, char** argv) {
   if (!options.quiet) std::fputs(kBanner, stdout);
 
   // Held for the whole process and never released before it ends.
-  static CompareStorage* storage = nullptr;
+  static ComparisonStorage* storage = nullptr;
   try {
-    storage = new CompareStorage;
-    storage->file1.Allocate();
-    storage->file2.Allocate();
-    storage->scratch.Allocate();
-    storage->indexes.Allocate();
-    storage->pairing.Allocate();
-    if (options.match.ignore_case) {
-      storage->folded1.Allocate();
-      storage->folded2.Allocate();
-    }
+    storage = new ComparisonStorage;
+    storage->Allocate(options.match.ignore_case);
   } catch (const std::bad_alloc&) {
     FatalError("malloc failed");
   }
@@ -196,26 +148,20 @@ int RunBrax(int argc, char** argv) {
       FatalError("JSON file " + json_name + " would overwrite report file " + report_name);
   }
 
-  ComparedLists lists{&storage->file1, &storage->file2, &storage->file1, &storage->file2};
-  if (options.match.ignore_case) {
-    FoldLetterCase(&storage->file1, &storage->folded1);
-    FoldLetterCase(&storage->file2, &storage->folded2);
-    lists.keys1 = &storage->folded1;
-    lists.keys2 = &storage->folded2;
-  }
-  PairNets(lists, options.match, &storage->indexes, &storage->pairing);
+  const ComparedLists lists = PairLoadedLists(storage, options.match);
+  const DifferenceCounts counts = CountDifferences(lists, storage->pairing);
+  ReportFrame frame;
+  frame.file1 = file1_name;
+  frame.file2 = file2_name;
+  frame.date = FormatTimeStamp(*std::localtime(&start_time));
+  frame.date.pop_back();  // the stamp's line feed
 
   // The report is written beside its name and replaces an earlier one only
   // once it is complete: a run that fails or is killed leaves that whole.
   ReportWriter report;
   if (!report.Open(report_name))
     FatalError("Can't create report file " + report_name + ": " + report.error());
-  WriteHeader(&report, file1_name, storage->file1.count, file2_name, storage->file2.count,
-              options.match, storage->pairing);
-  const bool differ = WriteDifferences(&report, lists, storage->pairing);
-  report.Put("\n\nEnd of compare : ");
-  report.Put(FormatTimeStamp(*std::localtime(&start_time)));
-  report.Put("\n");
+  const bool differ = WriteReport(&report, frame, lists, options.match, storage->pairing, counts);
   if (!report.Commit()) FatalError("Can't write report file " + report_name + ": " + report.error());
 
   if (!json_name.empty()) {

@@ -13,6 +13,7 @@ struct MatchOptions {
   bool ignore_case = false;    ///< ASCII letter case does not count in names and nodes
   bool ignore_single = false;  ///< one-node nets take no part, as far as the rule says
   bool pin_swaps = false;      ///< two-pin parts that exchanged nets get a section of their own
+  bool ignore_renames = false; ///< a pair under two names is no difference by its names
   std::vector<std::string> anonymous;  ///< wildcard patterns of machine-made names
 };
 
