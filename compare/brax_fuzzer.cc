@@ -63,7 +63,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     brax::ReportWriter writer(&report);
     brax::WriteReport(&writer, frame, lists, options, storage->pairing, counts);
   }
-  const brax::JsonInputs inputs{text1.substr(0, 40), "b", &options};
+  brax::JsonInputs inputs;
+  inputs.file1 = text1.substr(0, 40);
+  inputs.file2 = "b";
+  inputs.options = &options;
   const std::string json = brax::BuildJsonDocument(inputs, lists, storage->pairing);
   // Throws, and so ends the run as a crash, unless the document is valid.
   if (nlohmann::json::parse(json).is_discarded()) std::abort();

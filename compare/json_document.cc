@@ -105,6 +105,8 @@ std::string BuildJsonDocument(const JsonInputs& inputs, const ComparedLists& lis
 
   member("format", "brax difference");
   member("version", 1);
+  member("date", inputs.dated ? Json(inputs.date) : Json(nullptr));
+  member("report", JsonText(inputs.report));
   member("file1", {{"name", JsonText(inputs.file1)},
                    {"nets", shown1.count},
                    {"single_node_nets_left_out", pairing.left_out_count1}});

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 
 #include "brax_options.h"
 #include "net_matching.h"
@@ -13,9 +14,16 @@
 namespace brax {
 
 struct JsonInputs {
+  JsonInputs() = default;
+  JsonInputs(std::string name1, std::string name2, const MatchOptions* match)
+      : file1(std::move(name1)), file2(std::move(name2)), options(match) {}
+
   std::string file1;  ///< names as typed on the command line
   std::string file2;
   const MatchOptions* options = nullptr;
+  std::string report;       ///< the report's name as typed
+  bool dated = true;        ///< false under --no-date: "date" is null
+  std::string date;         ///< the closing line's date
 };
 
 /// The one rule for bytes that are not UTF-8: the bytes of `text` that form
