@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "acceptance.h"
+#include "acceptance_file.h"
 #include "big_pages.h"
 #include "brax_options.h"
 #include "comparison.h"
@@ -114,6 +116,31 @@ bool LoadInput(const char* name, NetTable* table, SortScratch* scratch,
   return large;
 }
 
+/// Reads the waiver file of --accept; a file that cannot be opened, read or
+/// understood ends the run.
+std::vector<Acceptance> ReadAcceptances(const std::string& name, FileIdentity* identity) {
+  std::string error;
+  std::FILE* file = OpenInputFile(name, identity, &error);
+  if (file == nullptr) Fail("Can't find file " + name + "\n");
+  FileByteSource file_source(file);
+  WatchedSource source(&file_source);
+  std::string text;
+  char block[1 << 14];
+  for (;;) {
+    const long got = source.Read(block, sizeof block);
+    if (got == 0) break;
+    if (got < 0) {
+      std::fclose(file);
+      FatalError("Can't read file " + name + ": " + source.ErrorText());
+    }
+    text.append(block, static_cast<std::size_t>(got));
+  }
+  std::fclose(file);
+  std::vector<Acceptance> acceptances;
+  if (!ParseAcceptances(text, name, &acceptances, &error)) FatalError(error);
+  return acceptances;
+}
+
 /// The closing line's date: none under --no-date, SOURCE_DATE_EPOCH in UTC
 /// where it is set, else the start time in local time.
 std::string ClosingDate(const BraxOptions& options, std::time_t start_time) {
@@ -174,6 +201,7 @@ int RunBrax(int argc, char** argv) {
   frame.file1 = files[0];
   frame.file2 = files[1];
   frame.date = ClosingDate(options, start_time);
+  frame.accept_file = options.accept_file;
 
   const char* file1_name = files[0].c_str();
   const char* file2_name = files[1].c_str();
@@ -181,6 +209,10 @@ int RunBrax(int argc, char** argv) {
   const bool large1 = LoadInput(file1_name, &storage->file1, &storage->scratch, &file1_id);
   const bool large2 = LoadInput(file2_name, &storage->file2, &storage->scratch, &file2_id);
   if (large1 || large2) storage->indexes.tables.PreferBigPages();
+
+  FileIdentity accept_id;
+  std::vector<Acceptance> acceptances;
+  if (!options.accept_file.empty()) acceptances = ReadAcceptances(options.accept_file, &accept_id);
 
   // The name is held whole, however long: nothing is cut or overrun.
   std::string report_name = files.size() == 3 ? files[2] : kDefaultReport;
@@ -191,6 +223,8 @@ int RunBrax(int argc, char** argv) {
     FatalError("Report file " + report_name + " would overwrite input file " +
                (report_id.SameFileAs(file1_id) ? file1_name : file2_name));
   }
+  if (report_id.SameFileAs(accept_id))
+    FatalError("Report file " + report_name + " would overwrite input file " + options.accept_file);
   const std::string& json_name = options.json_file;
   const bool json_to_file = !json_name.empty() && !json_to_stdout;
   if (json_to_file) {
@@ -199,12 +233,21 @@ int RunBrax(int argc, char** argv) {
     if (json_id.SameFileAs(file1_id) || json_id.SameFileAs(file2_id))
       FatalError("JSON file " + json_name + " would overwrite input file " +
                  (json_id.SameFileAs(file1_id) ? file1_name : file2_name));
+    if (json_id.SameFileAs(accept_id))
+      FatalError("JSON file " + json_name + " would overwrite input file " + options.accept_file);
     if (json_name == report_name || json_id.SameFileAs(report_id))
       FatalError("JSON file " + json_name + " would overwrite report file " + report_name);
   }
 
   const ComparedLists lists = PairLoadedLists(storage, options.match);
-  const DifferenceCounts counts = CountDifferences(lists, storage->pairing);
+  const AcceptanceResult acceptance =
+      ApplyAcceptances(lists, &storage->pairing, acceptances, options.match);
+  for (const Acceptance* a : acceptance.stale)
+    Warn(options.accept_file + ":" + std::to_string(a->line) + ": " + a->text +
+         " matches no difference");
+  DifferenceCounts counts = CountDifferences(lists, storage->pairing);
+  counts.accepted = static_cast<long>(acceptance.accepted.size());
+  counts.stale = static_cast<long>(acceptance.stale.size());
 
   // The report is written beside its name and replaces an earlier one only
   // once it is complete: a run that fails or is killed leaves that whole.
@@ -222,6 +265,8 @@ int RunBrax(int argc, char** argv) {
     inputs.report = report_name;
     inputs.dated = !frame.date.empty();
     inputs.date = frame.date;
+    inputs.accept_file = options.accept_file;
+    inputs.acceptance = &acceptance;
     const std::string document = BuildJsonDocument(inputs, lists, storage->pairing);
     if (json_to_stdout) {
       std::fwrite(document.data(), 1, document.size(), stdout);

@@ -227,12 +227,15 @@ TEST_F(BraxOptions, JsonOfTheWorkedExampleReadsBackAsTheReport) {
   const nlohmann::json counts = {{"pairs", 4},       {"pairs_with_differences", 3},
                                  {"renames", 2},     {"nodes_to_delete", 3},
                                  {"nodes_to_add", 5}, {"swapped_pins", 0},
-                                 {"nets_to_add", 1}, {"nets_to_delete", 1}};
+                                 {"nets_to_add", 1}, {"nets_to_delete", 1},
+                                 {"accepted", 0},    {"stale_acceptances", 0},
+                                 {"renames_ignored", 0}, {"single_node_nets_left_out", 0}};
   EXPECT_EQ(counts, doc["counts"]);
   const nlohmann::json clk = {{"file1", "CLK"},
                               {"file2", "CLOCK"},
                               {"paired_by", "node"},
                               {"renamed", true},
+                              {"rename_reported", true},
                               {"file1_machine_made", false},
                               {"file2_machine_made", false},
                               {"delete", {"U2-3"}},
@@ -350,6 +353,229 @@ std::string WithCRLF(const std::string& text) {
   std::string out;
   for (char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
   return out;
+}
+
+// The body of the worked example, a.wrl against b.wrl, in its parts.
+const std::string kGnd =
+    "GND                     - C2-2          + C3-2          + C4-2        \n"
+    "                        - U2-7          + U3-7          + U4-7        \n";
+const std::string kClk = "CLK                     - U2-3          + U3-1        \n";
+const std::string kClkRename = "\nRename net : CLK                    to CLOCK                 \n";
+const std::string kNet7Rename = "\nRename net : NET7                   to RESET                 \n";
+const std::string kAddNewnet =
+    "\nAdd the following nets: --------------------------\n"
+    "\n"
+    "NEWNET                   R7-1           R8-2           R9-1        \n"
+    "                         U5-3        ";
+const std::string kDeleteOldnet =
+    "\n\nDelete the following nets: -----------------------\n"
+    "\n"
+    "OLDNET                   R5-1           R6-2        ";
+
+TEST_F(BraxOptions, AcceptedDifferencesWholeReports) {
+  WriteFile(dir_ / "x1.wrl", ReadFile(dir_ / "a.wrl"));
+  WriteFile(dir_ / "x2.wrl", ReadFile(dir_ / "b.wrl"));
+  const std::string worked = kGnd + kClk + kClkRename + kNet7Rename + kAddNewnet + kDeleteOldnet;
+  auto accepted = [](int n) {
+    return "     Differences accepted by w.acc: " + std::to_string(n) + "\n";
+  };
+  auto summary = [](const std::string& counts) { return " Summary : " + counts + "\n"; };
+  struct Row {
+    const char* reason;
+    std::string waivers;
+    std::vector<std::string> options;
+    std::string report;
+    std::string summary;
+    std::string err;
+    int status;
+  };
+  // clang-format off
+  const Row rows[] = {
+      {"a rename", "rename CLK CLOCK\n", {},
+       Report(5, 5, accepted(1), kGnd + kClk + kNet7Rename + kAddNewnet + kDeleteOldnet),
+       "2 changed, 1 renamed, 1 to add, 1 to delete, 1 accepted", "", 1},
+      {"a net to add", "add NEWNET   # a test point\n", {},
+       Report(5, 5, accepted(1), kGnd + kClk + kClkRename + kNet7Rename + kDeleteOldnet),
+       "2 changed, 2 renamed, 0 to add, 1 to delete, 1 accepted", "", 1},
+      {"a net to delete", "\n# reviewed\ndelete OLDNET\n", {},
+       Report(5, 5, accepted(1), kGnd + kClk + kClkRename + kNet7Rename + kAddNewnet),
+       "2 changed, 2 renamed, 1 to add, 0 to delete, 1 accepted", "", 1},
+      {"nodes of a pair, each sign", "node GND -C2-2\nnode GND +C4-2\n", {},
+       Report(5, 5, accepted(2),
+              "GND                     + C3-2          - U2-7          + U3-7        \n"
+              "                        + U4-7        \n" +
+              kClk + kClkRename + kNet7Rename + kAddNewnet + kDeleteOldnet),
+       "2 changed, 2 renamed, 1 to add, 1 to delete, 2 accepted", "", 1},
+      {"a whole pair by File2's name: entries and rename", "net CLOCK\n", {},
+       Report(5, 5, accepted(1), kGnd + kNet7Rename + kAddNewnet + kDeleteOldnet),
+       "1 changed, 1 renamed, 1 to add, 1 to delete, 1 accepted", "", 1},
+      {"a whole net to add", "net NEWNET\n", {},
+       Report(5, 5, accepted(1), kGnd + kClk + kClkRename + kNet7Rename + kDeleteOldnet),
+       "2 changed, 2 renamed, 0 to add, 1 to delete, 1 accepted", "", 1},
+      {"everything accepted: no body, status 0",
+       "net GND\nnet CLK\nrename NET7 RESET\nadd NEWNET\ndelete OLDNET\n", {},
+       Report(5, 5, accepted(5), ""),
+       "0 changed, 0 renamed, 0 to add, 0 to delete, 5 accepted", "", 0},
+      {"stale lines of each kind warn with file and line",
+       "rename CLK CLK2\nnode VCC +U9-9\n\nadd OLDNET\ndelete NEWNET\nnet NOSUCH\nnode GND +C2-2\n",
+       {}, Report(5, 5, accepted(0), worked),
+       "2 changed, 2 renamed, 1 to add, 1 to delete, 0 accepted",
+       "Warning: w.acc:1: rename CLK CLK2 matches no difference\n"
+       "Warning: w.acc:2: node VCC +U9-9 matches no difference\n"
+       "Warning: w.acc:4: add OLDNET matches no difference\n"
+       "Warning: w.acc:5: delete NEWNET matches no difference\n"
+       "Warning: w.acc:6: net NOSUCH matches no difference\n"
+       "Warning: w.acc:7: node GND +C2-2 matches no difference\n", 1},
+      {"a line given twice: the second finds nothing left", "add NEWNET\n add  NEWNET \n", {},
+       Report(5, 5, accepted(1), kGnd + kClk + kClkRename + kNet7Rename + kDeleteOldnet),
+       "2 changed, 2 renamed, 0 to add, 1 to delete, 1 accepted",
+       "Warning: w.acc:2: add  NEWNET matches no difference\n", 1},
+      {"comments only", "# nothing yet\n\n", {}, Report(5, 5, accepted(0), worked),
+       "2 changed, 2 renamed, 1 to add, 1 to delete, 0 accepted", "", 1},
+      {"letter case ignored", "node gnd -c2-2\nRENAME clk clock\n", {"--ignore-case"},
+       "", "", "ERROR: w.acc:2: \"RENAME\" is no kind of acceptance (rename OLD NEW, add NET, "
+       "delete NET, node NET +NODE, node NET -NODE or net NET)\n", 2},
+      {"letter case ignored in names and nodes", "node gnd -c2-2\nrename clk clock\n", {"--ignore-case"},
+       Report(5, 5, "     Letter case ignored in names and nodes\n" + accepted(2),
+              "GND                     + C3-2          + C4-2          - U2-7        \n"
+              "                        + U3-7          + U4-7        \n" +
+              kClk + kNet7Rename + kAddNewnet + kDeleteOldnet),
+       "2 changed, 1 renamed, 1 to add, 1 to delete, 2 accepted", "", 1},
+      {"a rename under --ignore-renames is no difference to accept", "rename CLK CLOCK\n",
+       {"--ignore-renames"},
+       Report(5, 5, "     Renames of nets paired by a node not reported: 2\n" + accepted(0),
+              kGnd + kClk + kAddNewnet + kDeleteOldnet),
+       "2 changed, 0 renamed, 1 to add, 1 to delete, 2 renames ignored, 0 accepted",
+       "Warning: w.acc:1: rename CLK CLOCK matches no difference\n", 1},
+      {"a line that cannot be read", "add NEWNET\nnode GND C2-2\n", {}, "", "",
+       "ERROR: w.acc:2: node takes a net name and a node with its sign: node NET +NODE or "
+       "node NET -NODE\n", 2},
+  };
+  // clang-format on
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.reason);
+    WriteFile(dir_ / "w.acc", row.waivers);
+    WriteFile(dir_ / "x.rep", "earlier\r\n");
+    std::vector<std::string> args = row.options;
+    args.insert(args.end(), {"--exit-code", "--accept", "w.acc", "x1.wrl", "x2.wrl", "x.rep"});
+    RunResult r = Run(args);
+    EXPECT_EQ(row.status, r.status);
+    if (row.report.empty()) {
+      EXPECT_EQ(kBanner + row.err, r.out);
+      EXPECT_EQ("", r.err);
+      EXPECT_EQ("earlier\r\n", ReadFile(dir_ / "x.rep"));
+      continue;
+    }
+    EXPECT_EQ(kBanner + summary(row.summary) + Done("x.rep"), r.out);
+    EXPECT_EQ(row.err, r.err);
+    EXPECT_EQ(WithCRLF(row.report), MaskStamp(ReadFile(dir_ / "x.rep")));
+  }
+  // A waiver file that is not there; one that names the report.
+  RunResult r = Run({"-q", "--accept", "nosuch.acc", "x1.wrl", "x2.wrl", "x.rep"});
+  EXPECT_EQ(2, r.status);
+  EXPECT_EQ("Can't find file nosuch.acc\n", r.err);
+  WriteFile(dir_ / "w.acc", "add NEWNET\n");
+  r = Run({"--accept", "w.acc", "x1.wrl", "x2.wrl", "w.acc"});
+  EXPECT_EQ(1, r.status);
+  EXPECT_EQ(kBanner + "ERROR: Report file w.acc would overwrite input file w.acc\n", r.out);
+}
+
+TEST_F(BraxOptions, EveryDifferenceButOneAcceptedOnTheExampleBoard) {
+  WriteFile(dir_ / "cpu.wrl", ReadFile(TestData("../../examples/cpu.wrl")));
+  WriteFile(dir_ / "cpu-schematic.wrl", ReadFile(TestData("cpu-schematic.wrl")));
+  WriteFile(dir_ / "cpu.acc",
+            "# reviewed: all but RESET_N\n"
+            "node GND +C4-2\nnode GND -C6-2\nnode GND -C7-2\nnode GND -C8-2\n"
+            "rename CLK CLOCK\nadd SPARE_IO\ndelete LED_A\n");
+  RunResult r = Run({"--no-date", "--accept", "cpu.acc", "--json", "cpu.json", "cpu.wrl",
+                     "cpu-schematic.wrl", "cpu.rep"});
+  EXPECT_EQ(0, r.status);
+  EXPECT_EQ(kBanner + " Summary : 1 changed, 0 renamed, 0 to add, 0 to delete, 7 accepted\n" +
+                Done("cpu.rep"),
+            r.out);
+  EXPECT_EQ("", r.err);
+  EXPECT_EQ("Wire list compare:\r\n"
+            "     File1 = cpu.wrl  (8 nets)\r\n"
+            "     File2 = cpu-schematic.wrl  (8 nets)\r\n"
+            "     Differences accepted by cpu.acc: 7\r\n"
+            "\r\n"
+            "Instructions follow to convert File1 to File2\r\n"
+            " (+ means to add the node, - means delete it)\r\n"
+            "----------------------------------------------\r\n"
+            "\r\n"
+            "RESET_N                 + U2-5          - U3-9        \r\n"
+            "\r\n"
+            "\r\n"
+            "End of compare\r\n"
+            "\r\n",
+            ReadFile(dir_ / "cpu.rep"));
+  const nlohmann::json doc = nlohmann::json::parse(ReadFile(dir_ / "cpu.json"));
+  EXPECT_EQ(brax::BodyOfReport(ReadFile(dir_ / "cpu.rep")), brax::BodyFromJson(doc));
+  EXPECT_EQ(nullptr, doc["date"]);
+  EXPECT_EQ("cpu.rep", doc["report"]);
+  EXPECT_EQ("cpu.acc", doc["options"]["accept"]);
+  EXPECT_EQ(false, doc["options"]["ignore_renames"]);
+  const nlohmann::json accepted = nlohmann::json::parse(R"([
+    {"file":"cpu.acc","line":2,"text":"node GND +C4-2","kind":"node","net":"GND","delete":[],"add":["C4-2"]},
+    {"file":"cpu.acc","line":3,"text":"node GND -C6-2","kind":"node","net":"GND","delete":["C6-2"],"add":[]},
+    {"file":"cpu.acc","line":4,"text":"node GND -C7-2","kind":"node","net":"GND","delete":["C7-2"],"add":[]},
+    {"file":"cpu.acc","line":5,"text":"node GND -C8-2","kind":"node","net":"GND","delete":["C8-2"],"add":[]},
+    {"file":"cpu.acc","line":6,"text":"rename CLK CLOCK","kind":"rename","file1":"CLK","file2":"CLOCK"},
+    {"file":"cpu.acc","line":7,"text":"add SPARE_IO","kind":"add","name":"SPARE_IO","nodes":["TP1-1","U3-5","U3-6","U3-7"]},
+    {"file":"cpu.acc","line":8,"text":"delete LED_A","kind":"delete","name":"LED_A","nodes":["D1-1","R3-2"]}
+  ])");
+  EXPECT_EQ(accepted, doc["accepted"]);
+  const nlohmann::json clk = {{"file1", "CLK"},          {"file2", "CLOCK"},
+                              {"paired_by", "node"},     {"renamed", true},
+                              {"rename_reported", false}, {"file1_machine_made", false},
+                              {"file2_machine_made", false}, {"delete", nlohmann::json::array()},
+                              {"add", nlohmann::json::array()}};
+  EXPECT_EQ(clk, doc["pairs"][6]);
+  const nlohmann::json counts = {{"pairs", 7},
+                                 {"pairs_with_differences", 1},
+                                 {"renames", 0},
+                                 {"nodes_to_delete", 1},
+                                 {"nodes_to_add", 1},
+                                 {"swapped_pins", 0},
+                                 {"nets_to_add", 0},
+                                 {"nets_to_delete", 0},
+                                 {"accepted", 7},
+                                 {"stale_acceptances", 0},
+                                 {"renames_ignored", 0},
+                                 {"single_node_nets_left_out", 0}};
+  EXPECT_EQ(counts, doc["counts"]);
+}
+
+TEST_F(BraxOptions, IgnoredRenamesLeaveTheNodeChanges) {
+  WriteFile(dir_ / "x1.wrl", ReadFile(dir_ / "a.wrl"));
+  WriteFile(dir_ / "x2.wrl", ReadFile(dir_ / "b.wrl"));
+  RunResult r =
+      Run({"--ignore-renames", "--exit-code", "--json", "d.json", "x1.wrl", "x2.wrl", "x.rep"});
+  EXPECT_EQ(1, r.status);
+  EXPECT_EQ(kBanner + " Summary : 2 changed, 0 renamed, 1 to add, 1 to delete, 2 renames ignored\n" +
+                Done("x.rep"),
+            r.out);
+  const std::string report = ReadFile(dir_ / "x.rep");
+  EXPECT_EQ(WithCRLF(Report(5, 5, "     Renames of nets paired by a node not reported: 2\n",
+                            kGnd + kClk + kAddNewnet + kDeleteOldnet)),
+            MaskStamp(report));
+  const nlohmann::json doc = nlohmann::json::parse(ReadFile(dir_ / "d.json"));
+  EXPECT_EQ(brax::BodyOfReport(report), brax::BodyFromJson(doc));
+  EXPECT_EQ(true, doc["options"]["ignore_renames"]);
+  // Both names of every pair are still there, and the truth of the names.
+  EXPECT_EQ("NET7", doc["pairs"][3]["file1"]);
+  EXPECT_EQ("RESET", doc["pairs"][3]["file2"]);
+  EXPECT_EQ(true, doc["pairs"][3]["renamed"]);
+  EXPECT_EQ(false, doc["pairs"][3]["rename_reported"]);
+  EXPECT_EQ(2, doc["counts"]["renames_ignored"]);
+  EXPECT_EQ(0, doc["counts"]["renames"]);
+  // Lists whose only difference is a rename agree under the option.
+  WriteFile(dir_ / "r1.wrl", Net("CLK", "U1-1", "R3-1") + Net("GND", "U1-7"));
+  WriteFile(dir_ / "r2.wrl", Net("CLOCK", "U1-1", "R3-1") + Net("GND", "U1-7"));
+  r = Run({"-q", "--ignore-renames", "r1.wrl", "r2.wrl", "r.rep"});
+  EXPECT_EQ(0, r.status);
+  r = Run({"-q", "r1.wrl", "r2.wrl", "r.rep"});
+  EXPECT_EQ(1, r.status);
 }
 
 TEST_F(BraxOptions, ConstructedCasesWholeReports) {

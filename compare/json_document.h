@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "acceptance.h"
 #include "brax_options.h"
 #include "net_matching.h"
 
@@ -24,6 +25,8 @@ struct JsonInputs {
   std::string report;       ///< the report's name as typed
   bool dated = true;        ///< false under --no-date: "date" is null
   std::string date;         ///< the closing line's date
+  std::string accept_file;  ///< the waiver file's name as typed; empty: none
+  const AcceptanceResult* acceptance = nullptr;  ///< what it accepted; null: nothing
 };
 
 /// The one rule for bytes that are not UTF-8: the bytes of `text` that form
