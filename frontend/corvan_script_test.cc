@@ -45,6 +45,7 @@ const char kCleanRun[] =
     "BRAX ver 2.3 \n"
     "Compares two PCAD Wire lists and reports the differences\n"
     "Written by the Brax authors, version 2.3 by its maintainers, 2000\n"
+    " Summary : 2 changed, 1 renamed, 1 to add, 1 to delete\n"
     " Done ..  Output : Corvan.rep \n";
 
 const BoardFile kAlt = {"cpu.alt", "@cpu.alt"};
@@ -82,6 +83,7 @@ const ScriptCase kCases[] = {
    "BRAX ver 2.3 \n"
    "Compares two PCAD Wire lists and reports the differences\n"
    "Written by the Brax authors, version 2.3 by its maintainers, 2000\n"
+   " Summary : 2 changed, 1 renamed, 1 to add, 1 to delete\n"
    " Done ..  Output : ./-r.rep \n",
    "", {"-b-schematic.wrl", "-r.rep"}},
   {"MissingNetlist", {kWrl}, {"cpu", "cpu", "Corvan.rep"}, nullptr, nullptr,

@@ -84,6 +84,12 @@ bool TargetIsWindows() {
 
 RunResult RunTool(const std::string& exe, const std::vector<std::string>& args,
                   const std::string& cwd, const std::vector<std::string>& env) {
+  return RunToolWithInput(exe, args, cwd, "/dev/null", env);
+}
+
+RunResult RunToolWithInput(const std::string& exe, const std::vector<std::string>& args,
+                           const std::string& cwd, const std::string& input,
+                           const std::vector<std::string>& env) {
   TempDir capture;
   const std::string out_path = capture / "stdout";
   const std::string err_path = capture / "stderr";
@@ -96,7 +102,7 @@ RunResult RunTool(const std::string& exe, const std::vector<std::string>& args,
   if (pid == 0) {
     int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    int in = open("/dev/null", O_RDONLY);
+    int in = open(input.c_str(), O_RDONLY);
     if (out < 0 || err < 0 || in < 0 || chdir(cwd.c_str()) != 0) _exit(127);
     dup2(in, 0);
     dup2(out, 1);

@@ -25,6 +25,12 @@ bool TargetIsWindows();
 RunResult RunTool(const std::string& exe, const std::vector<std::string>& args,
                   const std::string& cwd, const std::vector<std::string>& env = {});
 
+/// Runs the tool as RunTool does, with its standard input read from the file
+/// or device `input` (RunTool's is /dev/null).
+RunResult RunToolWithInput(const std::string& exe, const std::vector<std::string>& args,
+                           const std::string& cwd, const std::string& input,
+                           const std::vector<std::string>& env = {});
+
 /// Runs the tool as RunTool does, but kills it (SIGKILL) once `file` has
 /// reached `bytes` bytes, as a crash or a power cut part way through would.
 /// A `file` that ends in "*" stands for any file whose name begins with the
