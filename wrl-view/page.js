@@ -241,6 +241,16 @@
     }
     $('found').textContent = q ? total + ' rows match' : '';
     showPart(part === undefined ? -1 : part);
+    // A part searched for is marked on the board, pins and all.
+    if (board && part !== undefined) {
+      picked = -1;
+      pickedName = null;
+      pickedPins = pinsOfPart(part).filter((i) => pins.side[i] !== '-');
+      partPicked = true;
+      afterPick(true);
+    } else if (board && partPicked) {
+      pickNet(-1, false);
+    }
   }
 
   // ---- Parts --------------------------------------------------------------
@@ -304,6 +314,7 @@
   let picked = -1;            // the PageNet picked, or -1
   let pickedName = null;      // or the board-side name of an unchanged net
   let pickedPins = [];
+  let partPicked = false;     // the pins picked are those of the part searched for
   function pinsOfNet(id) {
     const out = [];
     for (let i = 0; i < pinCount; i++) if (pins.net[i] === id || pins.other[i] === id) out.push(i);
@@ -315,12 +326,14 @@
     for (const r of document.querySelectorAll('.row[data-net="' + picked + '"]')) r.classList.add('picked');
   }
   function pickNet(id, fromList) {
+    partPicked = false;
     picked = id;
     pickedName = null;
     pickedPins = id >= 0 ? pinsOfNet(id) : [];
     afterPick(fromList);
   }
   function pickBoardName(name, bringPins) {
+    partPicked = false;
     picked = -1;
     pickedName = name;
     const names = data.board.list === 1 ? pins.n1 : pins.n2;
@@ -375,7 +388,14 @@
     const sx = (x) => ox + s * (side === 'b' ? -x : x);
     const sy = (y) => oy - s * y;
 
+    // The light scheme's colours, for paper whatever the screen's scheme.
+    const PAPER = {
+      bg: '#ffffff', board: '#f3efe2', edge: '#6b6455', faint: '#b9bec5', a: '#137333', d: '#b3261e',
+      m: '#a15c00', r: '#7b3fb3', c: '#1a5fb4', pick: '#f5b400', fg: '#1d1d1f'
+    };
+    let paper = false;
     function colours() {
+      if (paper) return PAPER;
       const cs = getComputedStyle(document.documentElement);
       const v = (n) => cs.getPropertyValue(n).trim();
       return {
@@ -690,7 +710,14 @@
       side: () => side,
       toScreen: (x, y) => [sx(x), sy(y)],
       fit: () => { fitTo(bx0, by0, bx1, by1); draw(); },
-      image: () => canvas.toDataURL('image/png')
+      image: () => {
+        paper = true;
+        draw();
+        const url = canvas.toDataURL('image/png');
+        paper = false;
+        draw();
+        return url;
+      }
     };
   }
 

@@ -177,6 +177,8 @@ async function constructedBoard(browser) {
     ['U1-3', 'CLK', 'CLOCK', 'on a renamed net'],
     ['U1-4', 'DATA', 'NET7', 'moved (deleted from one net, added to another)']
   ]);
+  // The part's pins are the ones picked on the board.
+  assert.deepStrictEqual(await pickedNodes(page), ['U1-1', 'U1-2', 'U1-3', 'U1-4']);
   await page.screenshot(path.join(out, 'view-search-u1.png'));
   await page.eval(`window.wrlView.search('oldnet')`);
   assert.deepStrictEqual(await page.eval(ROWS), {
@@ -184,6 +186,7 @@ async function constructedBoard(browser) {
   });
   await page.eval(`window.wrlView.search('')`);
   assert.strictEqual(await page.eval(`document.getElementById('part-view').hidden`), true);
+  assert.deepStrictEqual(await pickedNodes(page), []);
 
   // The pins where the file places them, on each side.
   const pins = readD356(board);
