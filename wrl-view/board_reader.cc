@@ -143,6 +143,7 @@ bool ReadBoard(const std::string& text, Board* board, long* number, std::string*
       if (in_edge) board->outline.emplace_back();
     }
     if ((type == "389" || type == "089") && in_edge) {
+      if (board->outline.back().size() > kMaxOutlinePoints) continue;  // the rest left out
       if (!ReadOutline(line, &board->outline.back()))
         return fail("a board edge whose points cannot be read");
       continue;

@@ -15,6 +15,8 @@ namespace wrl_view {
 /// How much one board may hold: as much as the converter reads.
 constexpr std::size_t kMaxBoardPins = 200000;
 constexpr std::size_t kMaxBoardNames = 49999;
+/// Points of one board edge that are drawn; the rest are left out.
+constexpr std::size_t kMaxOutlinePoints = 65536;
 
 struct BoardPin {
   std::string net;   ///< empty for a pad on no net

@@ -405,8 +405,10 @@
     }
     function resize() {
       const r = canvas.getBoundingClientRect();
+      // Hidden (as in print, where a picture of it stands instead): as it was.
+      if (r.width < 1 || r.height < 1) return false;
       const dpr = window.devicePixelRatio || 1;
-      const w = Math.max(1, Math.round(r.width)), h = Math.max(1, Math.round(r.height));
+      const w = Math.round(r.width), h = Math.round(r.height);
       if (w === width && h === height) return false;
       // Until the user moves the view, it follows the canvas's size.
       const first = !moved;
@@ -531,7 +533,7 @@
         ctx.arc(x, y, Math.max(2.5, R * 0.45), 0, 2 * Math.PI);
         ctx.fill();
       }
-      if (cursor) {
+      if (cursor && !paper) {
         ctx.strokeStyle = c.fg;
         ctx.lineWidth = 1;
         ctx.beginPath();

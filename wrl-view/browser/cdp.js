@@ -143,8 +143,14 @@ class Page {
     return r.result.value;
   }
 
-  async screenshot(file) {
-    const { data } = await this.send('Page.captureScreenshot', { format: 'png', captureBeyondViewport: false });
+  /** A picture of the viewport, or of the whole page where `whole`. */
+  async screenshot(file, whole) {
+    const params = { format: 'png', captureBeyondViewport: !!whole };
+    if (whole) {
+      const { cssContentSize } = await this.send('Page.getLayoutMetrics');
+      params.clip = { x: 0, y: 0, width: cssContentSize.width, height: cssContentSize.height, scale: 1 };
+    }
+    const { data } = await this.send('Page.captureScreenshot', params);
     fs.writeFileSync(file, Buffer.from(data, 'base64'));
   }
 

@@ -250,7 +250,7 @@ async function constructedBoard(browser) {
   await page.eval(`window.dispatchEvent(new Event('beforeprint'))`);
   assert.strictEqual(await page.eval(`getComputedStyle(document.getElementById('tools')).display`), 'none');
   assert.strictEqual(await page.eval(`getComputedStyle(document.getElementById('print-board')).display`), 'block');
-  await page.screenshot(path.join(out, 'view-print.png'));
+  await page.screenshot(path.join(out, 'view-print.png'), true);
   noRequestLeft(page);
 }
 
