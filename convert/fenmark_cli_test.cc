@@ -7,9 +7,9 @@
 #include <regex>
 #include <string>
 
-#include "cli_harness.h"
-#include "test_text.h"
-#include "unprivileged_run.h"
+#include "testsupport/cli_harness.h"
+#include "testsupport/test_text.h"
+#include "testsupport/unprivileged_run.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "fenmark_options.h"
+#include "convert/fenmark_options.h"
 #include "kicad_netlist.h"
-#include "text_io.h"
+#include "convert/text_io.h"
 
 namespace wrl_import {
 

@@ -9,7 +9,7 @@
 #include "net_sink.h"
 #include "netlist_format.h"
 #include "text_input.h"
-#include "wire_list_writer.h"
+#include "convert/wire_list_writer.h"
 
 namespace wrl_import {
 
