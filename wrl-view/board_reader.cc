@@ -49,8 +49,8 @@ bool ReadPlace(const std::string& line, char* side, long* x, long* y) {
       line[a + 3] != 'X') {
     // Tolerate a record whose columns have slipped: the first "Ann" followed by X.
     a = line.find('A', 31);
-    while (a != std::string::npos &&
-           !(a + 3 < line.size() && IsDigit(line[a + 1]) && IsDigit(line[a + 2]) && line[a + 3] == 'X'))
+    while (a != std::string::npos && !(a + 3 < line.size() && IsDigit(line[a + 1]) &&
+                                       IsDigit(line[a + 2]) && line[a + 3] == 'X'))
       a = line.find('A', a + 1);
     if (a == std::string::npos) return false;
   }

@@ -19,12 +19,12 @@ constexpr std::size_t kMaxBoardNames = 49999;
 constexpr std::size_t kMaxOutlinePoints = 65536;
 
 struct BoardPin {
-  std::string net;   ///< empty for a pad on no net
+  std::string net;  ///< empty for a pad on no net
   std::string ref;
   std::string pin;
-  char side = 't';   ///< 't' top, 'b' bottom, 'a' both (a through-hole pad)
+  char side = 't';    ///< 't' top, 'b' bottom, 'a' both (a through-hole pad)
   long x = 0, y = 0;  ///< in the file's units, y upwards
-  long line = 0;     ///< the line of its first record
+  long line = 0;      ///< the line of its first record
 };
 
 struct BoardPoint {

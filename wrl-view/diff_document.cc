@@ -108,11 +108,14 @@ void ReadOptions(const Json& root, DiffDocument* doc) {
   auto yes_no = [](bool b) { return std::string(b ? "yes" : "no"); };
   // Shown in a fixed order under the names of brax's own options.
   static const std::pair<const char*, const char*> kFlags[] = {
-      {"ignore_case", "--ignore-case"},     {"ignore_single", "--ignore-single"},
-      {"pin_swaps", "--pin-swaps"},         {"ignore_renames", "--ignore-renames"}};
+      {"ignore_case", "--ignore-case"},
+      {"ignore_single", "--ignore-single"},
+      {"pin_swaps", "--pin-swaps"},
+      {"ignore_renames", "--ignore-renames"}};
   for (const auto& flag : kFlags) {
     auto f = it->find(flag.first);
-    if (f != it->end()) doc->options.emplace_back(flag.second, yes_no(Bool(*f, Where(where, flag.first))));
+    if (f != it->end())
+      doc->options.emplace_back(flag.second, yes_no(Bool(*f, Where(where, flag.first))));
   }
   std::string anonymous;
   for (const std::string& p : StringsAt(*it, "anonymous", where))
@@ -121,7 +124,8 @@ void ReadOptions(const Json& root, DiffDocument* doc) {
     doc->options.emplace_back("--anonymous", anonymous.empty() ? "none" : anonymous);
   bool has_accept = false;
   const std::string accept = StringOrNull(*it, "accept", where, &has_accept);
-  if (it->find("accept") != it->end()) doc->options.emplace_back("--accept", has_accept ? accept : "none");
+  if (it->find("accept") != it->end())
+    doc->options.emplace_back("--accept", has_accept ? accept : "none");
 }
 
 void ReadPairs(const Json& root, DiffDocument* doc) {
@@ -210,7 +214,8 @@ void ReadCounts(const Json& root, DiffDocument* doc) {
   const std::string where = "the document.counts";
   const Json& counts = Object(Member(root, "counts", "the document"), where);
   for (auto it = counts.begin(); it != counts.end(); ++it)
-    if (it->is_number_integer()) doc->counts.emplace_back(it.key(), Number(*it, Where(where, it.key().c_str())));
+    if (it->is_number_integer())
+      doc->counts.emplace_back(it.key(), Number(*it, Where(where, it.key().c_str())));
 }
 
 }  // namespace
@@ -229,7 +234,8 @@ bool ParseDiffDocument(const std::string& text, DiffDocument* doc, std::string* 
   } catch (const Json::exception& e) {
     std::string what = e.what();
     const std::size_t cut = what.find("] ");
-    *error = "not a JSON document (" + (cut == std::string::npos ? what : what.substr(cut + 2)) + ")";
+    *error =
+        "not a JSON document (" + (cut == std::string::npos ? what : what.substr(cut + 2)) + ")";
     return false;
   }
   auto format = root.is_object() ? root.find("format") : root.end();

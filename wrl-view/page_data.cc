@@ -190,7 +190,8 @@ PageData BuildPageData(const DiffDocument& doc, const Board* board, const std::s
     const PageNet& n = data.nets[id];
     for (const std::string& node : n.add) added_to.emplace(node, id);
     for (const std::string& node : n.del) deleted_from.emplace(node, id);
-    for (const std::string& node : n.nodes) (n.kind == 'a' ? added_to : deleted_from).emplace(node, id);
+    for (const std::string& node : n.nodes)
+      (n.kind == 'a' ? added_to : deleted_from).emplace(node, id);
   }
   auto state_of = [&](const std::string& node, int net) {
     const bool a = added_to.count(node) != 0, d = deleted_from.count(node) != 0;
@@ -364,7 +365,8 @@ std::string PageDataJson(const PageData& data) {
            Quoted(doc.options[k].second) + "]";
   out += "],\"counts\":{";
   for (std::size_t k = 0; k < data.counts.size(); ++k)
-    out += (k > 0 ? ",\"" : "\"") + data.counts[k].first + "\":" + std::to_string(data.counts[k].second);
+    out += (k > 0 ? ",\"" : "\"") + data.counts[k].first +
+           "\":" + std::to_string(data.counts[k].second);
   out += "}},\n\"nets\":[";
   // Each net as [kind, File1 name, File2 name, flags, delete, add, nodes];
   // flags: 1 paired by node, 2 renamed, 4 rename reported, 8 machine-made.
@@ -409,11 +411,13 @@ std::string PageDataJson(const PageData& data) {
   out += "],\n\"parts\":";
   Strings(&out, data.parts);
   std::unordered_map<std::string, int> part_index;
-  for (std::size_t k = 0; k < data.parts.size(); ++k) part_index.emplace(data.parts[k], static_cast<int>(k));
+  for (std::size_t k = 0; k < data.parts.size(); ++k)
+    part_index.emplace(data.parts[k], static_cast<int>(k));
   out += ",\n\"pins\":{";
   Column(&out, "node", data.pins, [](const PagePin& p) { return Quoted(p.node); });
   out += ",\n";
-  Column(&out, "part", data.pins, [&](const PagePin& p) { return std::to_string(part_index[p.part]); });
+  Column(&out, "part", data.pins,
+         [&](const PagePin& p) { return std::to_string(part_index[p.part]); });
   out += ",\n";
   Column(&out, "n1", data.pins, [](const PagePin& p) { return Quoted(p.net1); });
   out += ",\n";
@@ -460,10 +464,14 @@ std::string XmlText(const std::string& text) {
   nlohmann::json value = nlohmann::json::parse(quoted);
   std::string out;
   for (char c : value.get<std::string>()) {
-    if (c == '&') out += "&amp;";
-    else if (c == '<') out += "&lt;";
-    else if (c == '>') out += "&gt;";
-    else if (static_cast<unsigned char>(c) >= 0x20 || c == '\t') out += c;
+    if (c == '&')
+      out += "&amp;";
+    else if (c == '<')
+      out += "&lt;";
+    else if (c == '>')
+      out += "&gt;";
+    else if (static_cast<unsigned char>(c) >= 0x20 || c == '\t')
+      out += c;
   }
   return out;
 }
@@ -498,12 +506,16 @@ std::string BoardSvg(const PageData& data) {
   std::string out;
   out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   out += "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + std::to_string(width) + " " +
-         std::to_string(height) + "\" width=\"" + std::to_string(width > height ? 1200 : 1200 * width / height) +
-         "\" height=\"" + std::to_string(width > height ? 1200 * height / width : 1200) + "\">\n";
-  out += "<style>.edge{fill:#f4f1e8;stroke:#6b6455;stroke-width:" + std::to_string(std::max(r / 3, 1L)) +
+         std::to_string(height) + "\" width=\"" +
+         std::to_string(width > height ? 1200 : 1200 * width / height) + "\" height=\"" +
+         std::to_string(width > height ? 1200 * height / width : 1200) + "\">\n";
+  out += "<style>.edge{fill:#f4f1e8;stroke:#6b6455;stroke-width:" +
+         std::to_string(std::max(r / 3, 1L)) +
          "}.u{fill:#b8b8b8;opacity:.45}.c{fill:#3b6fb6}.r{fill:#8a4fc0}.a{fill:#1a8a3a}"
-         ".d{fill:none;stroke:#c0392b;stroke-width:" + std::to_string(std::max(r / 2, 1L)) +
-         "}.m{fill:#d98400}text{font:" + std::to_string(label * 2 / 3) + "px sans-serif;fill:#333}</style>\n";
+         ".d{fill:none;stroke:#c0392b;stroke-width:" +
+         std::to_string(std::max(r / 2, 1L)) +
+         "}.m{fill:#d98400}text{font:" + std::to_string(label * 2 / 3) +
+         "px sans-serif;fill:#333}</style>\n";
   out += "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
   for (int side = 0; side < 2; ++side) {
     const long left = pad + side * (w + gap);
@@ -516,7 +528,8 @@ std::string BoardSvg(const PageData& data) {
     for (const auto& polyline : data.outline) {
       out += "<polygon class=\"edge\" points=\"";
       for (std::size_t i = 0; i < polyline.size(); ++i)
-        out += (i > 0 ? " " : "") + std::to_string(sx(polyline[i].x)) + "," + std::to_string(sy(polyline[i].y));
+        out += (i > 0 ? " " : "") + std::to_string(sx(polyline[i].x)) + "," +
+               std::to_string(sy(polyline[i].y));
       out += "\"/>\n";
     }
     // The faint pins first, the marked ones over them.
@@ -529,12 +542,15 @@ std::string BoardSvg(const PageData& data) {
         const std::string title = "<title>" + XmlText(p.node) + "</title>";
         if (p.state == kPinAdded || p.state == kPinMoved) {
           out += "<rect class=\"" + cls + "\" x=\"" + std::to_string(cx - r * 2) + "\" y=\"" +
-                 std::to_string(cy - r * 2) + "\" width=\"" + std::to_string(r * 4) + "\" height=\"" +
-                 std::to_string(r * 4) + "\">" + title + "</rect>\n";
+                 std::to_string(cy - r * 2) + "\" width=\"" + std::to_string(r * 4) +
+                 "\" height=\"" + std::to_string(r * 4) + "\">" + title + "</rect>\n";
         } else {
-          const long radius = p.state == kPinSame ? r : p.state == kPinDeleted ? r * 2 : r * 3 / 2 + 1;
+          const long radius = p.state == kPinSame      ? r
+                              : p.state == kPinDeleted ? r * 2
+                                                       : r * 3 / 2 + 1;
           out += "<circle class=\"" + cls + "\" cx=\"" + std::to_string(cx) + "\" cy=\"" +
-                 std::to_string(cy) + "\" r=\"" + std::to_string(radius) + "\">" + title + "</circle>\n";
+                 std::to_string(cy) + "\" r=\"" + std::to_string(radius) + "\">" + title +
+                 "</circle>\n";
         }
       }
     out += "</g>\n";

@@ -17,9 +17,9 @@ namespace wrl_view {
 /// A net that a section lists: a pair with differences or a rename, a net
 /// to add (File2's alone) or a net to delete (File1's alone).
 struct PageNet {
-  char kind = 'p';      ///< 'p' a pair, 'a' a net to add, 'd' a net to delete
-  std::string name1;    ///< the File1 name; empty for a net to add
-  std::string name2;    ///< the File2 name; empty for a net to delete
+  char kind = 'p';    ///< 'p' a pair, 'a' a net to add, 'd' a net to delete
+  std::string name1;  ///< the File1 name; empty for a net to add
+  std::string name2;  ///< the File2 name; empty for a net to delete
   bool by_node = false;
   bool renamed = false;          ///< a pair whose names differ
   bool rename_reported = false;  ///< the report carries its rename line
@@ -49,10 +49,10 @@ struct PagePin {
   std::string part;
   std::string net1, net2;  ///< its net in File1 and File2; empty for none
   char state = kPinSame;
-  char side = '-';   ///< 't', 'b', 'a' (both) on the board; '-' not on it
+  char side = '-';  ///< 't', 'b', 'a' (both) on the board; '-' not on it
   long x = 0, y = 0;
-  int net = -1;      ///< the PageNet it is on, or -1
-  int other = -1;    ///< a second PageNet it belongs to (where it moved from or to), or -1
+  int net = -1;    ///< the PageNet it is on, or -1
+  int other = -1;  ///< a second PageNet it belongs to (where it moved from or to), or -1
 };
 
 struct PageData {

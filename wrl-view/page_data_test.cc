@@ -47,13 +47,20 @@ TEST(BoardReader, ReadsPinsSidesAliasesAndUnconnectedPads) {
   std::vector<std::string> pins;
   for (const BoardPin& p : board.pins) pins.push_back(Describe(p));
   // The via is left out; J1 is reached from both sides; R2-2 is on no net.
-  const std::vector<std::string> expected = {
-      "U1-1 GND t 1000,1000",   "U1-2 VCC t 1000,1200",    "U1-3 CLK t 1000,1400",
-      "U1-4 DATA t 1000,1600",  "R1-1 CLK t 2000,1400",    "R1-2 NET7 t 2200,1400",
-      "C1-1 VCC b 3000,1000",   "C1-2 GND b 3000,1200",    "J1-1 GND a 500,500",
-      "J1-2 OLDNET a 500,700",  "R2-1 OLDNET t 2500,2000", "R2-2  t 2700,2000",
-      "R4-1 A_NET_NAME_LONGER_THAN_FOURTEEN b -400,1800",
-      "R4-2 A_NET_NAME_LONGER_THAN_FOURTEEN b -400,2000"};
+  const std::vector<std::string> expected = {"U1-1 GND t 1000,1000",
+                                             "U1-2 VCC t 1000,1200",
+                                             "U1-3 CLK t 1000,1400",
+                                             "U1-4 DATA t 1000,1600",
+                                             "R1-1 CLK t 2000,1400",
+                                             "R1-2 NET7 t 2200,1400",
+                                             "C1-1 VCC b 3000,1000",
+                                             "C1-2 GND b 3000,1200",
+                                             "J1-1 GND a 500,500",
+                                             "J1-2 OLDNET a 500,700",
+                                             "R2-1 OLDNET t 2500,2000",
+                                             "R2-2  t 2700,2000",
+                                             "R4-1 A_NET_NAME_LONGER_THAN_FOURTEEN b -400,1800",
+                                             "R4-2 A_NET_NAME_LONGER_THAN_FOURTEEN b -400,2000"};
   EXPECT_EQ(expected, pins);
   EXPECT_TRUE(board.outline.empty());
   EXPECT_EQ("0.0001 inch", board.units);
@@ -76,7 +83,8 @@ TEST(BoardReader, OutlineUnitsAndOneNodeOnBothSides) {
   EXPECT_DOUBLE_EQ(0.001, board.mm_per_unit);
   ASSERT_EQ(1u, board.outline.size());
   std::string points;
-  for (const BoardPoint& p : board.outline[0]) points += std::to_string(p.x) + "," + std::to_string(p.y) + " ";
+  for (const BoardPoint& p : board.outline[0])
+    points += std::to_string(p.x) + "," + std::to_string(p.y) + " ";
   EXPECT_EQ("0,0 5000,0 5000,4000 0,4000 0,0 ", points);
 }
 
@@ -150,7 +158,8 @@ TEST(DiffDocument, RefusesOtherDocuments) {
   const Case cases[] = {
       {"not JSON", "GND  U1-1\n",
        "not a JSON document (parse error at line 1, column 1: syntax error while parsing value - invalid literal; last read: 'G')"},
-      {"JSON of something else", "[1, 2]", "not a brax difference document (no \"format\": \"brax difference\")"},
+      {"JSON of something else", "[1, 2]",
+       "not a brax difference document (no \"format\": \"brax difference\")"},
       {"another format", "{\"format\": \"fenmark\", \"version\": 1}",
        "not a brax difference document (no \"format\": \"brax difference\")"},
       {"a later version", "{\"format\": \"brax difference\", \"version\": 2}",
@@ -181,7 +190,8 @@ struct PinRow {
 
 std::vector<PinRow> Rows(const PageData& data) {
   std::vector<PinRow> rows;
-  for (const PagePin& p : data.pins) rows.push_back({p.node, p.net1, p.net2, p.state, p.side, p.net, p.other});
+  for (const PagePin& p : data.pins)
+    rows.push_back({p.node, p.net1, p.net2, p.state, p.side, p.net, p.other});
   return rows;
 }
 
@@ -243,7 +253,7 @@ TEST(PageData, EachPinWithItsNetsOnBothSidesAndItsState) {
   EXPECT_EQ(3170, data.outline[0][2].x);
   EXPECT_EQ(2170, data.outline[0][2].y);
   const std::vector<std::pair<std::string, long>> counts = {
-      {"changed", 2}, {"renamed", 1}, {"add", 1}, {"delete", 2},
+      {"changed", 2}, {"renamed", 1},  {"add", 1},     {"delete", 2},
       {"swaps", 0},   {"left_out", 0}, {"accepted", 0}};
   EXPECT_EQ(counts, data.counts);
 }
@@ -307,11 +317,13 @@ TEST(Page, SelfContainedWithEveryPartInline) {
   EXPECT_EQ(0u, page.find("<!DOCTYPE html>\n"));
   for (const char* mark : {"@DATA@", "@TITLE@", "@VERSION@", "/*@STYLE@*/", "/*@SCRIPT@*/"})
     EXPECT_EQ(std::string::npos, page.find(mark)) << mark;
-  EXPECT_NE(std::string::npos, page.find("<title>wrl-view: view-layout.wrl to view-schematic.wrl</title>"));
+  EXPECT_NE(std::string::npos,
+            page.find("<title>wrl-view: view-layout.wrl to view-schematic.wrl</title>"));
   // Nothing to fetch: no external script, style, picture or address.
   for (const char* away : {"src=", "href=\"http", "url(", "@import", "http://", "https://"})
     EXPECT_EQ(std::string::npos, page.find(away)) << away;
-  EXPECT_NE(std::string::npos, page.find("\"nets\":[\n[\"p\",\"VCC\",\"VCC\",0,[],[\"R2-2\"],[]],"));
+  EXPECT_NE(std::string::npos,
+            page.find("\"nets\":[\n[\"p\",\"VCC\",\"VCC\",0,[],[\"R2-2\"],[]],"));
 }
 
 TEST(BoardSvg, BothSidesWithTheChangedPinsMarked) {

@@ -15,7 +15,8 @@ using testsupport::RunResult;
 using testsupport::TempDir;
 using testsupport::WriteFile;
 
-const std::string kUsage = "Usage: wrl-view [options] DIFF.json [--board BOARD.d356] -o PAGE.html\n";
+const std::string kUsage =
+    "Usage: wrl-view [options] DIFF.json [--board BOARD.d356] -o PAGE.html\n";
 
 std::string Tool() { return testsupport::EnvOr("WRL_VIEW_EXE", DEFAULT_WRL_VIEW_EXE); }
 
@@ -52,7 +53,8 @@ TEST_F(WrlViewCli, WrongCommandLines) {
       {{"view.json"}, "No output named (-o PAGE.html or --svg FILE)"},
       {{"view.json", "-o"}, "Option -o needs a file name"},
       {{"view.json", "--bogus", "-o", "p.html"}, "Unknown option --bogus"},
-      {{"view.json", "view-accepted.json", "-o", "p.html"}, "One JSON document only (view.json, view-accepted.json)"},
+      {{"view.json", "view-accepted.json", "-o", "p.html"},
+       "One JSON document only (view.json, view-accepted.json)"},
       {{"view.json", "--svg", "b.svg"}, "Option --svg needs --board"},
       {{"view.json", "-o", "a.html", "-o", "b.html"}, "Option -o given twice"},
       {{"view.json", "--board", "view-board.d356", "--board-list", "3", "-o", "p.html"},
@@ -80,7 +82,8 @@ TEST_F(WrlViewCli, FailuresNameTheFileAndTheReason) {
       {{"view-board.d356", "-o", "page.html"},
        "view-board.d356: not a JSON document (parse error at line 1, column 1: syntax error while "
        "parsing value - invalid literal; last read: 'C')"},
-      {{"v2.json", "-o", "page.html"}, "v2.json: a brax difference document of version 2; wrl-view reads version 1"},
+      {{"v2.json", "-o", "page.html"},
+       "v2.json: a brax difference document of version 2; wrl-view reads version 1"},
       {{"view.json", "--board", "bad.d356", "-o", "page.html"},
        "bad.d356:2: a 317 record of U5-3 without a position"},
       {{"view.json", "--board", "view-json-missing.d356", "-o", "page.html"},
@@ -89,7 +92,8 @@ TEST_F(WrlViewCli, FailuresNameTheFileAndTheReason) {
        "view.json: the page would be written over the document view.json; it is left as it is"},
       {{"view.json", "--board", "view-board.d356", "--svg", "view-board.d356"},
        "view-board.d356: the drawing would be written over the board view-board.d356; it is left as it is"},
-      {{"view.json", "-o", "nofolder/page.html"}, "can't write nofolder/page.html: No such file or directory"},
+      {{"view.json", "-o", "nofolder/page.html"},
+       "can't write nofolder/page.html: No such file or directory"},
   };
   const std::string json = ReadFile(dir_ / "view.json");
   const std::string board = ReadFile(dir_ / "view-board.d356");
@@ -107,7 +111,8 @@ TEST_F(WrlViewCli, FailuresNameTheFileAndTheReason) {
 
 TEST_F(WrlViewCli, OptionsAnywhereAndThePageReplacedWhole) {
   WriteFile(dir_ / "page.html", "an earlier page");
-  RunResult r = Run({"-o", "page.html", "view.json", "--board", "view-board.d356", "--svg", "board.svg"});
+  RunResult r =
+      Run({"-o", "page.html", "view.json", "--board", "view-board.d356", "--svg", "board.svg"});
   EXPECT_EQ(0, r.status) << r.err;
   EXPECT_EQ("", r.out);
   EXPECT_EQ("", r.err);
@@ -116,7 +121,8 @@ TEST_F(WrlViewCli, OptionsAnywhereAndThePageReplacedWhole) {
   // Every line ends in CR LF.
   for (std::size_t at = page.find('\n'); at != std::string::npos; at = page.find('\n', at + 1))
     ASSERT_EQ('\r', page[at - 1]) << "at " << at;
-  EXPECT_EQ(0u, ReadFile(dir_ / "board.svg").find("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<svg "));
+  EXPECT_EQ(
+      0u, ReadFile(dir_ / "board.svg").find("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<svg "));
   // The same inputs give the same bytes, however the options are written.
   WriteFile(dir_ / "-x.json", ReadFile(dir_ / "view.json"));
   r = Run({"--board=view-board.d356", "--output=again.html", "--", "-x.json"});

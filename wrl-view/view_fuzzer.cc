@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     doc = wrl_view::DiffDocument();
   }
   for (int list = 0; list <= 2; ++list) {
-    const wrl_view::PageData page = wrl_view::BuildPageData(doc, board_ok ? &board : nullptr, "b", list);
+    const wrl_view::PageData page =
+        wrl_view::BuildPageData(doc, board_ok ? &board : nullptr, "b", list);
     (void)wrl_view::BuildPage(page);
     if (board_ok) (void)wrl_view::BoardSvg(page);
   }
