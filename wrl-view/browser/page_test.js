@@ -336,6 +336,34 @@ async function realBoard(browser) {
   [x, y] = await toScreen(page, c31.x, c31.y);
   assert(near(await pixel(page, x, y), await colour(page, '--pick')), 'the moved pin is picked');
   await page.screenshot(path.join(out, 'real-board-picked.png'));
+  // Picking each changed net picks exactly its pins: the board's pins of that
+  // net and the ones the comparison adds to it.
+  for (const [k, p] of doc.pairs.entries()) {
+    if (!p.delete.length && !p.add.length) continue;
+    const want = pins.filter((q) => q.net === p.file1 || p.add.includes(q.node)).map((q) => q.node).sort();
+    await clickNetButton(page, '#sec-body .row[data-kind="pair"] button.net[data-net="' +
+      (await page.eval(`window.wrlView.data.nets.findIndex((n) => n[1] === ${JSON.stringify(p.file1)})`)) + '"]');
+    assert.deepStrictEqual(await pickedNodes(page), want, 'the pins of ' + p.file1 + ' (pair ' + k + ')');
+  }
+  noRequestLeft(page);
+}
+
+/** A document of today's brax with accepted differences, against the page. */
+async function acceptedFromBrax(browser) {
+  for (const f of ['view-layout.wrl', 'view-schematic.wrl']) fs.copyFileSync(path.join(args.testdata, f), path.join(out, f));
+  fs.writeFileSync(path.join(out, 'view.accept'), 'rename CLK CLOCK\nnode VCC +R2-2  # reviewed\ndelete OLDNET\n');
+  execFileSync(args.brax, ['--accept', 'view.accept', '--json', 'view-accepted-brax.json', 'view-layout.wrl',
+    'view-schematic.wrl', 'view-accepted-brax.rep'], { cwd: out, stdio: 'ignore', env: { ...process.env, SOURCE_DATE_EPOCH: '952334142' } });
+  run(args['wrl-view'], ['view-accepted-brax.json', '--board', path.join(args.testdata, 'view-board.d356'), '-o', 'view-accepted-brax.html']);
+  const doc = JSON.parse(fs.readFileSync(path.join(out, 'view-accepted-brax.json'), 'utf8'));
+  const page = await openPage(browser, path.join(out, 'view-accepted-brax.html'));
+  const rows = await page.eval(ROWS);
+  assert.deepStrictEqual(rows, expectedRows(doc));
+  assert.deepStrictEqual(rows['sec-accepted'], ['view.accept:1 rename CLK CLOCK (rename)',
+    'view.accept:2 node VCC +R2-2 (node)', 'view.accept:3 delete OLDNET (delete)']);
+  assert.deepStrictEqual(await page.eval(COUNTS),
+    { changed: 1, renamed: 0, add: 1, delete: 1, swaps: 0, left_out: 0, accepted: 3 });
+  assert.strictEqual(await page.eval(`document.getElementById('closing').textContent`), 'End of compare : ' + doc.date);
   noRequestLeft(page);
 }
 
@@ -343,7 +371,7 @@ async function realBoard(browser) {
   const browser = Browser.launch(args.chromium);
   let failed = 0;
   try {
-    for (const test of [constructedBoard, documentWithoutBoard, realBoard]) {
+    for (const test of [constructedBoard, documentWithoutBoard, acceptedFromBrax, realBoard]) {
       try {
         await test(browser);
         console.log('PASS ' + test.name);
