@@ -76,18 +76,41 @@ std::string Quoted(const std::string& text) {
 /// Where a list's net name leads: a listed PageNet, or an unchanged pair
 /// whose two names are that one name.
 struct NameIndex {
-  std::unordered_map<std::string, int> names;  ///< to a PageNet, or -2 for an unchanged pair
+  std::unordered_map<std::string, int> names;   ///< to a PageNet, or -2 for an unchanged pair
+  std::unordered_map<std::string, int> folded;  ///< the same by ASCII lower case
 
-  /// A name of 22 characters with "~" after its first 17 is a shortened
-  /// one: the converter kept the long name's end there.
+  static std::string Folded(std::string text) {
+    for (char& c : text)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+  }
+  /// A name that ends in "~" and a four-character code is a shortened one:
+  /// the converter kept the long name's end before it (at most 17
+  /// characters, from a "/" where one falls inside).
   void Add(const std::string& name, int net) {
     names.emplace(name, net);
-    if (name.size() == 22 && name[17] == '~') names.emplace("~" + name.substr(0, 17), net);
+    folded.emplace(Folded(name), net);
+    const std::size_t n = name.size();
+    if (n >= 6 && n <= 22 && name[n - 5] == '~') {
+      names.emplace("~" + name.substr(0, n - 5), net);
+      folded.emplace("~" + Folded(name.substr(0, n - 5)), net);
+    }
+  }
+  int Look(const std::string& key) const {
+    auto it = names.find(key);
+    if (it != names.end()) return it->second;
+    it = folded.find(Folded(key));  // a comparison made with --ignore-case
+    return it == folded.end() ? -1 : it->second;
   }
   /// The PageNet of a board's net name, -2 for an unchanged pair, -1 for none.
   int Find(const std::string& raw) const {
-    auto it = raw.size() <= 22 ? names.find(raw) : names.find("~" + raw.substr(raw.size() - 17));
-    return it == names.end() ? -1 : it->second;
+    if (raw.size() <= 22) return Look(raw);
+    const std::string end = raw.substr(raw.size() - 17);
+    int found = Look("~" + end);
+    for (std::size_t slash = end.find('/'); found == -1 && slash != std::string::npos;
+         slash = end.find('/', slash + 1))
+      found = Look("~" + end.substr(slash));
+    return found;
   }
 };
 

@@ -295,6 +295,35 @@ TEST(PageData, TheBoardAsFile2) {
   EXPECT_EQ("CLK", data.pins[2].net2);
 }
 
+TEST(PageData, BoardNamesFoundAsTheListsShortenedOrFoldedThem) {
+  // The lists' names of the board's long names and of a comparison without
+  // regard to case; each pair has a difference, so its pins are on it.
+  DiffDocument doc;
+  for (const char* name : {"/power/GPIO3_10~AB12", "ER_THAN_TWENTY_TWO~CD34", "vcc"}) {
+    DiffPair p;
+    p.file1 = p.file2 = name;
+    p.add = {"X9-9"};
+    doc.pairs.push_back(p);
+  }
+  Board board;
+  for (const char* net :
+       {"/mcu/usb/power/GPIO3_10", "A_NAME_LONGER_THAN_TWENTY_TWO", "VCC", "OTHER"}) {
+    BoardPin pin;
+    pin.net = net;
+    pin.ref = "U1";
+    pin.pin = std::to_string(board.pins.size() + 1);
+    board.pins.push_back(pin);
+  }
+  const PageData data = BuildPageData(doc, &board, "b.d356", 1);
+  ASSERT_EQ(5u, data.pins.size());  // and X9-9, not on the board
+  EXPECT_EQ(0, data.pins[0].net);
+  EXPECT_EQ("/power/GPIO3_10~AB12", data.pins[0].net1);
+  EXPECT_EQ(1, data.pins[1].net);
+  EXPECT_EQ(2, data.pins[2].net);
+  EXPECT_EQ("vcc", data.pins[2].net2);
+  EXPECT_EQ(-1, data.pins[3].net);
+}
+
 TEST(PageData, TheDataCannotCloseItsScriptElement) {
   DiffDocument doc = Document(TestFile("view.json"));
   doc.pairs[1].add = {"</script>&"};
