@@ -299,7 +299,7 @@ TEST(PageData, BoardNamesFoundAsTheListsShortenedOrFoldedThem) {
   // The lists' names of the board's long names and of a comparison without
   // regard to case; each pair has a difference, so its pins are on it.
   DiffDocument doc;
-  for (const char* name : {"/power/GPIO3_10~AB12", "ER_THAN_TWENTY_TWO~CD34", "vcc"}) {
+  for (const char* name : {"/power/GPIO3_10~AB12", "R_THAN_TWENTY_TWO~CD34", "vcc"}) {
     DiffPair p;
     p.file1 = p.file2 = name;
     p.add = {"X9-9"};
