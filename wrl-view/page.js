@@ -3,7 +3,9 @@
 // search over all of them, a per-part view and, with a board, its drawing.
 // Everything comes from the data element; nothing is fetched.
 (function () {
+  performance.mark('wrl-view-start');
   const data = JSON.parse(document.getElementById('wrl-data').textContent);
+  performance.mark('wrl-view-data');
   const $ = (id) => document.getElementById(id);
   // A net: [kind, File1 name, File2 name, flags, delete, add, nodes].
   const nets = data.nets;
@@ -12,6 +14,7 @@
   const pins = data.pins;
   const pinCount = pins.node.length;
   const CHUNK = 250;
+  const DENSE = 4000;  // marked pins in view beyond which they are drawn plainly
   const STATE_WORDS = {
     a: 'added', d: 'deleted', m: 'moved (deleted from one net, added to another)',
     r: 'on a renamed net', c: 'on a changed net', u: 'unchanged'
@@ -431,42 +434,42 @@
     }
     function pinRadius() { return Math.min(7, Math.max(2.5, s * span / 320)); }
 
-    function shape(c, st, x, y, r) {
-      if (st === 'a' || st === 'm') {
-        // A square with a plus: added; a diamond: moved. Not colour alone.
-        ctx.fillStyle = c[st];
-        if (st === 'a') {
-          ctx.fillRect(x - r, y - r, 2 * r, 2 * r);
-        } else {
-          ctx.beginPath();
-          ctx.moveTo(x, y - r * 1.3); ctx.lineTo(x + r * 1.3, y); ctx.lineTo(x, y + r * 1.3); ctx.lineTo(x - r * 1.3, y);
-          ctx.closePath();
-          ctx.fill();
-        }
-        if (st === 'a' && r >= 3) {
-          ctx.fillStyle = c.bg;
-          ctx.fillRect(x - r * 0.6, y - 0.5, r * 1.2, 1);
-          ctx.fillRect(x - 0.5, y - r * 0.6, 1, r * 1.2);
-        }
+    /** Adds a pin's shape of state `st` to `body` (and an added pin's plus to `sign`). */
+    function shapePath(body, sign, st, x, y, r) {
+      if (st === 'a') {
+        body.rect(x - r, y - r, 2 * r, 2 * r);
+        sign.rect(x - r * 0.6, y - 0.5, r * 1.2, 1);
+        sign.rect(x - 0.5, y - r * 0.6, 1, r * 1.2);
+      } else if (st === 'm') {
+        body.moveTo(x, y - r * 1.3); body.lineTo(x + r * 1.3, y); body.lineTo(x, y + r * 1.3); body.lineTo(x - r * 1.3, y);
+        body.closePath();
       } else if (st === 'd') {
-        // A ring with a cross: deleted.
-        ctx.strokeStyle = c.d;
-        ctx.lineWidth = Math.max(1.5, r / 2.5);
-        ctx.beginPath();
-        ctx.arc(x, y, r, 0, 2 * Math.PI);
-        ctx.moveTo(x - r * 0.6, y - r * 0.6); ctx.lineTo(x + r * 0.6, y + r * 0.6);
-        ctx.moveTo(x + r * 0.6, y - r * 0.6); ctx.lineTo(x - r * 0.6, y + r * 0.6);
-        ctx.stroke();
+        body.moveTo(x + r, y);
+        body.arc(x, y, r, 0, 2 * Math.PI);
+        body.moveTo(x - r * 0.6, y - r * 0.6); body.lineTo(x + r * 0.6, y + r * 0.6);
+        body.moveTo(x + r * 0.6, y - r * 0.6); body.lineTo(x - r * 0.6, y + r * 0.6);
+      } else if (st === 'r') {
+        body.moveTo(x, y - r * 1.2); body.lineTo(x + r * 1.1, y + r * 0.8); body.lineTo(x - r * 1.1, y + r * 0.8);
+        body.closePath();
       } else {
-        ctx.fillStyle = c[st];
-        ctx.beginPath();
-        if (st === 'r') {
-          ctx.moveTo(x, y - r * 1.2); ctx.lineTo(x + r * 1.1, y + r * 0.8); ctx.lineTo(x - r * 1.1, y + r * 0.8);
-          ctx.closePath();
-        } else {
-          ctx.arc(x, y, r * 0.85, 0, 2 * Math.PI);
-        }
-        ctx.fill();
+        body.moveTo(x + r * 0.85, y);
+        body.arc(x, y, r * 0.85, 0, 2 * Math.PI);
+      }
+    }
+    /** One pin's shape, drawn at once (the picked pins). */
+    function shape(c, st, x, y, r) {
+      const body = new Path2D(), sign = new Path2D();
+      shapePath(body, sign, st, x, y, r);
+      ctx.strokeStyle = ctx.fillStyle = c[st];
+      if (st === 'd') {
+        ctx.lineWidth = Math.max(1.5, r / 2.5);
+        ctx.stroke(body);
+      } else {
+        ctx.fill(body);
+      }
+      if (st === 'a' && r >= 3) {
+        ctx.fillStyle = c.bg;
+        ctx.fill(sign);
       }
     }
     function draw() {
@@ -499,21 +502,47 @@
         ctx.fillRect(x - faintR, y - faintR, 2 * faintR, 2 * faintR);
       }
       ctx.globalAlpha = picking ? 0.45 : 1;
+      // Each state's pins in one path, filled or stroked once. Where
+      // thousands are in view, they go without halos and as squares, which
+      // the browser rasterises far faster than circles.
+      let marked = 0;
+      for (let i = 0; i < pinCount && marked <= DENSE; i++) {
+        if (pins.st[i] === 'u' || !onSide(i)) continue;
+        const x = sx(pins.x[i]), y = sy(pins.y[i]);
+        if (x >= -10 && y >= -10 && x <= width + 10 && y <= height + 10) marked++;
+      }
+      const dense = marked > DENSE;
       for (const st of ['c', 'r', 'd', 'm', 'a']) {
-        const big = st === 'a' || st === 'd' || st === 'm';
+        const big = !dense && (st === 'a' || st === 'd' || st === 'm');
+        const size = big ? r * 1.3 : r;
+        const halo = new Path2D(), body = new Path2D(), sign = new Path2D();
+        let any = false;
         for (let i = 0; i < pinCount; i++) {
           if (pins.st[i] !== st || !onSide(i)) continue;
           const x = sx(pins.x[i]), y = sy(pins.y[i]);
           if (x < -10 || y < -10 || x > width + 10 || y > height + 10) continue;
+          any = true;
+          // A halo, so that a changed pin is found on a whole board.
           if (big) {
-            // A halo, so that a changed pin is found on a whole board.
-            ctx.strokeStyle = c[st];
-            ctx.lineWidth = 2;
-            ctx.beginPath();
-            ctx.arc(x, y, r * 1.3 + 6, 0, 2 * Math.PI);
-            ctx.stroke();
+            halo.moveTo(x + size + 6, y);
+            halo.arc(x, y, size + 6, 0, 2 * Math.PI);
           }
-          shape(c, st, x, y, big ? r * 1.3 : r);
+          if (dense) body.rect(x - size, y - size, 2 * size, 2 * size);
+          else shapePath(body, sign, st, x, y, size);
+        }
+        if (!any) continue;
+        ctx.strokeStyle = ctx.fillStyle = c[st];
+        ctx.lineWidth = 2;
+        if (big) ctx.stroke(halo);
+        if (st === 'd') {
+          ctx.lineWidth = Math.max(1.5, size / 2.5);
+          ctx.stroke(body);
+        } else {
+          ctx.fill(body);
+        }
+        if (st === 'a' && size >= 3 && !dense) {
+          ctx.fillStyle = c.bg;
+          ctx.fill(sign);
         }
       }
       ctx.globalAlpha = 1;
@@ -746,6 +775,7 @@
   // ---- Start --------------------------------------------------------------
   header();
   setupSections();
+  performance.mark('wrl-view-sections');
   if (data.board) {
     document.body.classList.add('has-board');
     $('board-view').hidden = false;
@@ -803,4 +833,5 @@
     ready: true
   };
   document.documentElement.dataset.ready = '1';
+  performance.mark('wrl-view-ready');
 })();
