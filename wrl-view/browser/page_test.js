@@ -18,8 +18,10 @@ for (const k of ['wrl-view', 'brax', 'wrl-import', 'testdata', 'realdata', 'out'
 const out = args.out;
 fs.mkdirSync(out, { recursive: true });
 
+// The reports' dates fixed, so that the pages and their pictures are the same on every run.
+const env = { ...process.env, SOURCE_DATE_EPOCH: '952334142' };
 function run(exe, argv, cwd) {
-  return execFileSync(exe, argv, { cwd: cwd || out, stdio: ['ignore', 'pipe', 'pipe'] }).toString();
+  return execFileSync(exe, argv, { cwd: cwd || out, env, stdio: ['ignore', 'pipe', 'pipe'] }).toString();
 }
 
 /** The pins of an IPC-D-356 file by its fixed columns: node, net, side, x, y. */
@@ -353,7 +355,7 @@ async function acceptedFromBrax(browser) {
   for (const f of ['view-layout.wrl', 'view-schematic.wrl']) fs.copyFileSync(path.join(args.testdata, f), path.join(out, f));
   fs.writeFileSync(path.join(out, 'view.accept'), 'rename CLK CLOCK\nnode VCC +R2-2  # reviewed\ndelete OLDNET\n');
   execFileSync(args.brax, ['--accept', 'view.accept', '--json', 'view-accepted-brax.json', 'view-layout.wrl',
-    'view-schematic.wrl', 'view-accepted-brax.rep'], { cwd: out, stdio: 'ignore', env: { ...process.env, SOURCE_DATE_EPOCH: '952334142' } });
+    'view-schematic.wrl', 'view-accepted-brax.rep'], { cwd: out, stdio: 'ignore', env });
   run(args['wrl-view'], ['view-accepted-brax.json', '--board', path.join(args.testdata, 'view-board.d356'), '-o', 'view-accepted-brax.html']);
   const doc = JSON.parse(fs.readFileSync(path.join(out, 'view-accepted-brax.json'), 'utf8'));
   const page = await openPage(browser, path.join(out, 'view-accepted-brax.html'));
