@@ -128,6 +128,11 @@ TEST_F(WrlViewCli, OptionsAnywhereAndThePageReplacedWhole) {
   r = Run({"--board=view-board.d356", "--output=again.html", "--", "-x.json"});
   EXPECT_EQ(0, r.status) << r.err;
   EXPECT_EQ(page, ReadFile(dir_ / "again.html"));
+  // The document from the standard input, as brax --json - writes it there.
+  r = testsupport::RunToolWithInput(Tool(), {"-", "--board", "view-board.d356", "-o", "piped.html"},
+                                    dir_.path(), dir_ / "view.json");
+  EXPECT_EQ(0, r.status) << r.err;
+  EXPECT_EQ(page, ReadFile(dir_ / "piped.html"));
 }
 
 }  // namespace

@@ -25,21 +25,26 @@ int Fail(const std::string& text) {
 /// The whole of file `name`; false with the reason when it cannot be read.
 bool ReadWhole(const std::string& name, FileIdentity* identity, std::string* text,
                std::string* error) {
-  std::FILE* file = OpenInputFile(name, identity, error);
+  const bool standard_input = name == "-";
+  std::FILE* file =
+      standard_input ? OpenStandardInput(identity, error) : OpenInputFile(name, identity, error);
   if (file == nullptr) return false;
+  auto close = [file, standard_input] {
+    if (!standard_input) std::fclose(file);
+  };
   FileByteSource source(file);
   char buffer[1 << 16];
   for (;;) {
     const long got = source.Read(buffer, sizeof buffer);
     if (got < 0) {
       *error = source.ErrorText();
-      std::fclose(file);
+      close();
       return false;
     }
     if (got == 0) break;
     text->append(buffer, static_cast<std::size_t>(got));
   }
-  std::fclose(file);
+  close();
   return true;
 }
 
@@ -84,7 +89,8 @@ int RunWrlView(int argc, char** argv) {
     if (!IdentifyFile(out.name, &out_id)) continue;
     for (const Named& in : inputs) {
       FileIdentity in_id;
-      if (!in.name.empty() && IdentifyFile(in.name, &in_id) && out_id.SameFileAs(in_id))
+      if (!in.name.empty() && in.name != "-" && IdentifyFile(in.name, &in_id) &&
+          out_id.SameFileAs(in_id))
         return Fail(out.name + ": " + out.what + " would be written over " + in.what + " " +
                     in.name + "; it is left as it is");
     }
