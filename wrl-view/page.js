@@ -775,6 +775,7 @@
   // ---- Start --------------------------------------------------------------
   header();
   setupSections();
+  $('agree').hidden = sections.some((sec) => sec.items.length > 0);
   performance.mark('wrl-view-sections');
   if (data.board) {
     document.body.classList.add('has-board');

@@ -366,7 +366,16 @@ async function acceptedFromBrax(browser) {
   assert.deepStrictEqual(await page.eval(COUNTS),
     { changed: 1, renamed: 0, add: 1, delete: 1, swaps: 0, left_out: 0, accepted: 3 });
   assert.strictEqual(await page.eval(`document.getElementById('closing').textContent`), 'End of compare : ' + doc.date);
+  assert.strictEqual(await page.eval(`document.getElementById('agree').hidden`), true);
   noRequestLeft(page);
+
+  // Lists that agree: no section, and the page says so.
+  run(args.brax, ['--json', 'same.json', 'view-layout.wrl', 'view-layout.wrl', 'same.rep']);
+  run(args['wrl-view'], ['same.json', '-o', 'same.html']);
+  const same = await openPage(browser, path.join(out, 'same.html'));
+  assert.deepStrictEqual(await same.eval(ROWS), { 'sec-body': [], 'sec-swaps': [], 'sec-add': [], 'sec-del': [], 'sec-accepted': [] });
+  assert.strictEqual(await same.eval(`document.getElementById('agree').hidden`), false);
+  noRequestLeft(same);
 }
 
 (async () => {
