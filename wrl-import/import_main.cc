@@ -1,3 +1,7 @@
 #include "import_driver.h"
+#include "text_io.h"
 
-int main(int argc, char** argv) { return wrl_import::RunWrlImport(argc, argv); }
+int main(int argc, char** argv) {
+  fenmark::KeepFileSizeErrors();
+  return wrl_import::RunWrlImport(argc, argv);
+}
