@@ -170,15 +170,13 @@ from_settings() {  # a relative file name of a settings line, from the settings'
   esac
 }
 refuse() {
-  fail "\"$settings\" line $lineno: \"$line\" cannot be passed to brax: $1"
+  fail "\"$settings\": \"$option${value:+ $value}\" cannot be passed to brax: $1"
 }
 set --
 if [ -f "$settings" ]; then
   cr=$(printf '\r')
   blanks=$(printf ' \t')
-  lineno=0
   while IFS= read -r line || [ -n "$line" ]; do
-    lineno=$((lineno + 1))
     line=${line%"$cr"}
     line=${line#"${line%%[!"$blanks"]*}"}
     line=${line%"${line##*[!"$blanks"]}"}

@@ -62,7 +62,14 @@ std::string Unescape(const std::string& text) {
       continue;
     }
     const char c = text[++i];
-    bytes += c == 'r' ? '\r' : c == 'n' ? '\n' : c == 't' ? '\t' : c == 's' ? ' ' : c;
+    switch (c) {
+      case 'r': bytes += '\r'; break;
+      case 'n': bytes += '\n'; break;
+      case 't': bytes += '\t'; break;
+      case 's': bytes += ' '; break;
+      case '\\': bytes += '\\'; break;
+      default: bytes += std::string("\\") + c;  // a Windows name: kept as it is
+    }
   }
   return bytes;
 }
