@@ -190,6 +190,8 @@ TEST_P(CorvanScriptTest, StatusMessagesAndFiles) {
     } else if (source.compare(0, 10, "@testdata/") == 0) {
       bytes = testsupport::ReadFile(std::string(WRL_IMPORT_TESTDATA) + "/" + source.substr(10));
     }
+    const std::string::size_type slash = file.first.rfind('/');
+    if (slash != std::string::npos) mkdir((boards / file.first.substr(0, slash)).c_str(), 0755);
     testsupport::WriteFile(boards / file.first, bytes);
     if (std::find(c.changes.begin(), c.changes.end(), file.first) == c.changes.end())
       before.emplace_back(file.first, bytes);
@@ -220,7 +222,8 @@ TEST_P(CorvanScriptTest, StatusMessagesAndFiles) {
   std::sort(after.begin(), after.end());
   EXPECT_EQ(after, testsupport::FolderListing(boards.path()));
   for (const ExpectedLines& expected : c.contents) {
-    EXPECT_EQ(Joined(expected.lines), Joined(LinesOf(testsupport::ReadFile(boards / expected.name), expected.body)))
+    EXPECT_EQ(Replace(Joined(expected.lines), "$FOLDER", folder),
+              Joined(LinesOf(testsupport::ReadFile(boards / expected.name), expected.body)))
         << expected.name;
   }
 }
