@@ -20,7 +20,7 @@
 #include <utility>
 #include <vector>
 
-#include "cli_harness.h"
+#include "testsupport/cli_harness.h"
 #include "example_report.h"
 
 namespace {
