@@ -271,7 +271,9 @@ if "%OPT%"=="--accept" goto setting_value
 if "%OPT%"=="--anonymous" goto setting_value
 if "%OPT%"=="-" goto setting_name
 if not "%OPT:~0,1%"=="-" goto setting_name
-goto setting_pass
+if not defined VAL goto setting_pass
+call :refuse "a value after %OPT% would be read as a file name"
+goto :eof
 :setting_html
 if defined VAL goto refuse_html_value
 set "HTML=yes"

@@ -206,7 +206,7 @@ if [ -f "$settings" ]; then
             ;;
         esac
         ;;
-      -?*) ;;
+      -?*) [ -z "$value" ] || refuse "a value after $option would be read as a file name" ;;
       *) refuse "the script names the files itself" ;;
     esac
     set -- "$@" "$option"
