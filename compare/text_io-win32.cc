@@ -91,8 +91,9 @@ std::FILE* OpenStandardInput(FileIdentity* identity, std::string* error) {
 }
 
 bool IdentifyFile(const std::string& name, FileIdentity* identity) {
-  HANDLE handle = CreateFileA(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  HANDLE handle =
+      CreateFileA(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return false;
   bool known = FromHandle(handle, identity);
   CloseHandle(handle);
@@ -111,8 +112,9 @@ bool PlanOutput(const std::string& target, std::string* replace, std::string* er
   // moment (a scanner, an indexer) must not fail the run, and MoveOver
   // waits for it. Opened without access, the file answers whatever others
   // hold it with.
-  HANDLE handle = CreateFileA(target.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  HANDLE handle =
+      CreateFileA(target.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     const DWORD code = GetLastError();
     if (code != ERROR_FILE_NOT_FOUND && code != ERROR_PATH_NOT_FOUND) {
@@ -142,15 +144,16 @@ std::FILE* CreateBeside(const std::string& replace, std::string* temp, std::stri
   const std::string stem = replace.substr(folder.size(), kStemChars);
   for (int attempt = 0; attempt < 1000; ++attempt) {
     // A file left by a killed run holds its own number and is passed over.
-    *temp = folder + stem + "." + std::to_string(static_cast<unsigned long>(GetCurrentProcessId())) +
-            "-" + std::to_string(attempt) + ".tmp";
+    *temp = folder + stem + "." +
+            std::to_string(static_cast<unsigned long>(GetCurrentProcessId())) + "-" +
+            std::to_string(attempt) + ".tmp";
     if (NameTooLong(*temp)) {
       *error = kNameTooLong;
       return nullptr;
     }
     errno = 0;
-    const int fd = _open(temp->c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY,
-                         _S_IREAD | _S_IWRITE);
+    const int fd =
+        _open(temp->c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
     if (fd < 0) {
       if (errno == EEXIST) continue;
       *error = ErrnoText(EACCES);
@@ -178,7 +181,8 @@ std::vector<std::string> RemoveLeftovers(const std::string& replace) {
   HANDLE find = FindFirstFileA((folder + stem + ".*.tmp").c_str(), &found);
   if (find == INVALID_HANDLE_VALUE) return removed;
   do {
-    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && LeftoverProcess(found.cFileName, stem) != 0)
+    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+        LeftoverProcess(found.cFileName, stem) != 0)
       candidates.push_back(found.cFileName);
   } while (FindNextFileA(find, &found));
   FindClose(find);
@@ -202,8 +206,8 @@ bool MoveOver(const std::string& temp, const std::string& replace, std::string* 
     if (code != ERROR_ACCESS_DENIED && code != ERROR_SHARING_VIOLATION) break;
     Sleep(20);
   }
-  *error = std::strerror(code == ERROR_ACCESS_DENIED || code == ERROR_SHARING_VIOLATION ? EACCES
-                                                                                         : EIO);
+  *error =
+      std::strerror(code == ERROR_ACCESS_DENIED || code == ERROR_SHARING_VIOLATION ? EACCES : EIO);
   return false;
 }
 

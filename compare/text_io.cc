@@ -155,7 +155,8 @@ unsigned long LeftoverProcess(const std::string& file_name, const std::string& s
   const std::size_t dash = numbers.find('-');
   if (dash == std::string::npos) return 0;
   const auto canonical = [](const std::string& digits, std::size_t most) {
-    if (digits.empty() || digits.size() > most || (digits.size() > 1 && digits[0] == '0')) return false;
+    if (digits.empty() || digits.size() > most || (digits.size() > 1 && digits[0] == '0'))
+      return false;
     for (char c : digits)
       if (c < '0' || c > '9') return false;
     return true;

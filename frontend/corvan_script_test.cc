@@ -20,8 +20,8 @@
 #include <utility>
 #include <vector>
 
-#include "testsupport/cli_harness.h"
 #include "example_report.h"
+#include "testsupport/cli_harness.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ struct ExpectedLines {
 
 struct ScriptCase {
   std::string label;
-  std::string only;  ///< "sh", "bat" or empty for both
+  std::string only;                                        ///< "sh", "bat" or empty for both
   std::vector<std::pair<std::string, std::string>> files;  ///< name, source
   std::vector<std::string> older, stand_ins, env, args, changes;
   int status = -1;
@@ -63,12 +63,23 @@ std::string Unescape(const std::string& text) {
     }
     const char c = text[++i];
     switch (c) {
-      case 'r': bytes += '\r'; break;
-      case 'n': bytes += '\n'; break;
-      case 't': bytes += '\t'; break;
-      case 's': bytes += ' '; break;
-      case '\\': bytes += '\\'; break;
-      default: bytes += std::string("\\") + c;  // a Windows name: kept as it is
+      case 'r':
+        bytes += '\r';
+        break;
+      case 'n':
+        bytes += '\n';
+        break;
+      case 't':
+        bytes += '\t';
+        break;
+      case 's':
+        bytes += ' ';
+        break;
+      case '\\':
+        bytes += '\\';
+        break;
+      default:
+        bytes += std::string("\\") + c;  // a Windows name: kept as it is
     }
   }
   return bytes;
@@ -125,7 +136,8 @@ std::vector<ScriptCase> LoadCases() {
 }
 
 std::string Replace(std::string text, const std::string& from, const std::string& to) {
-  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+  for (std::size_t at = text.find(from); at != std::string::npos;
+       at = text.find(from, at + to.size()))
     text.replace(at, from.size(), to);
   return text;
 }
@@ -168,9 +180,9 @@ TEST_P(CorvanScriptTest, StatusMessagesAndFiles) {
   const ScriptCase& c = GetParam();
   testsupport::TempDir bin, boards;
   ASSERT_EQ(0, symlink(CORVAN_SCRIPT, (bin / "corvan.sh").c_str()));
-  for (const auto& tool : {std::make_pair("fenmark", FENMARK_EXE), std::make_pair("brax", BRAX_EXE),
-                           std::make_pair("wrl-import", WRL_IMPORT_EXE),
-                           std::make_pair("wrl-view", STAND_IN_EXE)}) {
+  for (const auto& tool :
+       {std::make_pair("fenmark", FENMARK_EXE), std::make_pair("brax", BRAX_EXE),
+        std::make_pair("wrl-import", WRL_IMPORT_EXE), std::make_pair("wrl-view", STAND_IN_EXE)}) {
     const bool stand_in =
         std::find(c.stand_ins.begin(), c.stand_ins.end(), tool.first) != c.stand_ins.end();
     if (std::string(tool.first) == "wrl-view" && !stand_in) continue;  // no page maker
@@ -217,7 +229,8 @@ TEST_P(CorvanScriptTest, StatusMessagesAndFiles) {
     EXPECT_EQ(expand(c.out), r.out);
   }
   EXPECT_EQ(expand(c.err), r.err);
-  for (const auto& file : before) EXPECT_EQ(file.second, testsupport::ReadFile(boards / file.first)) << file.first;
+  for (const auto& file : before)
+    EXPECT_EQ(file.second, testsupport::ReadFile(boards / file.first)) << file.first;
   std::vector<std::string> after = c.after;
   std::sort(after.begin(), after.end());
   EXPECT_EQ(after, testsupport::FolderListing(boards.path()));
@@ -231,7 +244,8 @@ TEST_P(CorvanScriptTest, StatusMessagesAndFiles) {
 INSTANTIATE_TEST_SUITE_P(Cases, CorvanScriptTest, testing::ValuesIn(LoadCases()),
                          [](const testing::TestParamInfo<ScriptCase>& row) {
                            std::string name;
-                           for (char ch : row.param.label) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+                           for (char ch : row.param.label)
+                             name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
                            return name;
                          });
 
@@ -240,9 +254,13 @@ TEST(CorvanScript, ConvertsTheAltAndReportsTheBoard) {
   ASSERT_EQ(0, symlink(CORVAN_SCRIPT, (bin / "corvan.sh").c_str()));
   ASSERT_EQ(0, symlink(FENMARK_EXE, (bin / "fenmark").c_str()));
   ASSERT_EQ(0, symlink(BRAX_EXE, (bin / "brax").c_str()));
-  testsupport::WriteFile(boards / "cpu.alt", testsupport::ReadFile(std::string(EXAMPLES_DIR) + "/cpu.alt"));
-  testsupport::WriteFile(boards / "cpu.wrl", testsupport::ReadFile(std::string(EXAMPLES_DIR) + "/cpu.wrl"));
-  ASSERT_EQ(0, testsupport::RunTool("/bin/sh", {bin / "corvan.sh", "cpu", "cpu", "cpu.rep"}, boards.path()).status);
+  testsupport::WriteFile(boards / "cpu.alt",
+                         testsupport::ReadFile(std::string(EXAMPLES_DIR) + "/cpu.alt"));
+  testsupport::WriteFile(boards / "cpu.wrl",
+                         testsupport::ReadFile(std::string(EXAMPLES_DIR) + "/cpu.wrl"));
+  ASSERT_EQ(0, testsupport::RunTool("/bin/sh", {bin / "corvan.sh", "cpu", "cpu", "cpu.rep"},
+                                    boards.path())
+                   .status);
   corvane4::ExpectExampleReport(EXAMPLES_DIR, boards / "cpu.rep");
 }
 

@@ -13,7 +13,8 @@ int main(int argc, char** argv) {
   std::string name = argv[0];
   const std::size_t slash = name.find_last_of("/\\");
   if (slash != std::string::npos) name = name.substr(slash + 1);
-  if (name.size() > 4 && name.compare(name.size() - 4, 4, ".exe") == 0) name.resize(name.size() - 4);
+  if (name.size() > 4 && name.compare(name.size() - 4, 4, ".exe") == 0)
+    name.resize(name.size() - 4);
   std::FILE* args = std::fopen((name + ".args").c_str(), "wb");
   if (args == nullptr) return 125;
   for (int i = 1; i < argc; ++i) std::fprintf(args, "%s\n", argv[i]);

@@ -1,5 +1,5 @@
-#include "import_driver.h"
 #include "convert/text_io.h"
+#include "import_driver.h"
 
 int main(int argc, char** argv) {
   fenmark::KeepFileSizeErrors();
