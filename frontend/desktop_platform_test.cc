@@ -15,6 +15,8 @@
 #ifdef _WIN32
 #include <direct.h>
 #include <windows.h>
+
+#include <thread>
 #else
 #include <signal.h>
 #include <stdlib.h>
@@ -131,6 +133,25 @@ TEST_F(BatchRun, ANameThatCannotPassStartsNothing) {
   EXPECT_EQ(ScriptOutcome::Kind::NameRefused, outcome.kind);
   EXPECT_EQ("100%", outcome.detail);
   EXPECT_EQ("", Read("args.txt"));
+}
+
+TEST_F(BatchRun, AStopEndsTheInterpreterAndTheRun) {
+  Write("corvan.bat", "@echo off\r\n:again\r\ngoto again\r\n");  // never ends
+  auto process = MakeScriptProcess();
+  std::thread stopper([&] {
+    Sleep(1000);
+    process->Stop();
+  });
+  const ScriptOutcome outcome = process->Run({"cpu", "cpu", "Corvan.rep"});
+  stopper.join();
+  EXPECT_EQ(ScriptOutcome::Kind::Stopped, outcome.kind);
+  EXPECT_EQ(dir_ + "\\", outcome.folder);
+}
+
+TEST_F(BatchRun, AReportThatTheShellCannotOpenGivesTheReason) {
+  std::string why;
+  EXPECT_FALSE(MakeDocumentOpener(0)->Open("nosuch.rep", dir_, &why));
+  EXPECT_EQ("the file is not there", why);
 }
 
 TEST_F(BatchRun, AScriptFoundNowhereIsAFailedStart) {

@@ -183,6 +183,56 @@ TEST_F(QtFormTest, ExitAndTheCaptionBarCloseBothEndTheWindow) {
   EXPECT_FALSE(window.isVisible());
 }
 
+TEST(QtFileOpenDialog, OffersEveryKindTheScriptTakesInBothCases) {
+  QtFileOpenDialog dialog(nullptr);
+  const QStringList expected = {
+      "Orcad NetList (*.net *.NET *.alt *.ALT)",  // Qt drops the blank before "("
+      "Wire list or board file (*.wrl *.WRL *.d356 *.D356 *.ipc *.IPC)",
+      "Pcad WireList (*.wrl *.WRL)",
+      "IPC-D-356 board file (*.d356 *.D356 *.ipc *.IPC)",
+      "All files (*)",
+  };
+  EXPECT_EQ(expected, dialog.dialog()->nameFilters());
+  // Each pick shows the entry that the form asks for.
+  for (int index : {1, 2}) {
+    QString shown;
+    QTimer::singleShot(50, [&] {
+      shown = dialog.dialog()->selectedNameFilter();
+      dialog.dialog()->reject();
+    });
+    EXPECT_FALSE(dialog.Execute(index));
+    EXPECT_EQ(expected[index - 1], shown);
+  }
+}
+
+TEST(QtFormLayout, LabelsWiderThanTheirRoomMoveTheBoxesAndWidenTheWindow) {
+  // A font wider than the stored one stands in for Arial.
+  QFont::removeSubstitutions("Arial");
+  QFont::insertSubstitution("Arial", "DejaVu Sans");
+  {
+    QtForm window;
+    window.show();
+    auto right_of = [&](const char* name) {
+      QWidget* w = window.findChild<QWidget*>(name);
+      return w->geometry().left() + w->sizeHint().width();
+    };
+    const int needed = std::max({right_of("Label1"), right_of("Label2"), right_of("Label3")});
+    ASSERT_GT(needed, 120) << "the stand-in font is not wider than the room";
+    const int shift = needed - 120;
+    EXPECT_EQ(QSize(273 + shift, 181), window.size());
+    for (const char* name : {"Edit1", "Edit2", "Edit3", "Button2"})
+      EXPECT_EQ(120 + shift, window.findChild<QWidget*>(name)->x()) << name;
+    EXPECT_EQ(200 + shift, window.findChild<QWidget*>("Button1")->x());
+    EXPECT_EQ(16, window.findChild<QWidget*>("CheckBox1")->x());
+    for (const char* name : {"Label1", "Label2", "Label3"}) {
+      const QRect label = window.findChild<QWidget*>(name)->geometry();
+      EXPECT_LE(label.left() + label.width(), 120 + shift) << name;
+    }
+  }
+  QFont::removeSubstitutions("Arial");
+  InstallFontSubstitutes();
+}
+
 /// A run through the real script and tools: they are on PATH, and the boards'
 /// folder is the current one, as a pick in it leaves it.
 class QtFormRun : public testing::Test {
