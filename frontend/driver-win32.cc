@@ -1,8 +1,9 @@
 // Works the Corvane4 window as a user would, for the test under Wine: waits
 // for the window, checks every control's place, size and text against the
 // form description, saves a picture of it, picks the netlist and the wire
-// list through the file dialog, clicks "Run" and waits for the report; then
-// runs again with a netlist that is not there, and checks that the window
+// list through the file dialog, clicks "Run" and waits for the report; runs
+// again with "View Report" checked, where the shell has no program for the
+// report and the window says so; runs with a netlist that is not there, and checks that the window
 // says the run failed and opens nothing; then runs a script that does not
 // end (SLEEPER, through a corvan.bat in the boards' folder), checks that the
 // window paints and answers meanwhile, answers No and then Yes to Exit's
@@ -257,6 +258,23 @@ int main(int argc, char** argv) {
     return Fail("no report was written");
   if (!WaitFor([&] { return IsWindowEnabled(run) != FALSE; }, 120))
     return Fail("the window did not come back after the run");
+
+  // A run that succeeds with "View Report" checked: the shell knows no
+  // program for a .rep file, and the window says so.
+  SendMessageA(check_box, BM_SETCHECK, BST_CHECKED, 0);
+  PostMessageA(run, BM_CLICK, 0, 0);
+  HWND not_opened = nullptr;
+  if (!WaitFor([&] { return (not_opened = FindDialogOf(main_window)) != nullptr; }, 120))
+    return Fail("no message for a report that the shell cannot open");
+  const std::string netlist = argv[1];
+  const std::string expected = "The report Corvan.rep (in " +
+                               netlist.substr(0, netlist.find_last_of('\\') + 1) +
+                               ") is not opened: there is no program to open it (none is "
+                               "associated with its file type).";
+  if (!Answer(not_opened, expected.c_str(), IDOK))
+    return Fail("the message does not say why the report is not opened");
+  if (!WaitFor([&] { return IsWindowEnabled(run) != FALSE; }, 30))
+    return Fail("the window did not come back after the message");
 
   // A run that fails: the script finds no netlist. "View Report" is checked,
   // yet the window shows why and opens nothing.
