@@ -148,7 +148,6 @@ set BRAXOPTS=
 set "HTML="
 set "JSON="
 set "ACCEPT="
-set "EXIT_CODE="
 set "REFUSAL="
 if not exist "%SETTINGS%" goto settings_read
 for /f "usebackq eol=# tokens=1,*" %%A in ("%SETTINGS%") do (
@@ -221,8 +220,6 @@ if "%STATUS%"=="0" goto board_ready
 exit /b %STATUS%
 :board_ready
 
-rem With --exit-code among the settings, status 1 says that the lists
-rem differ: the report is written and the status passed on.
 if defined REPORT goto brax_report
 "%BRAX%" %BRAXOPTS% "%WIRELIST%" "%CONVERTED%"
 goto compared
@@ -231,7 +228,6 @@ goto compared
 :compared
 set "STATUS=%errorlevel%"
 if "%STATUS%"=="0" goto compare_done
-if "%STATUS%%EXIT_CODE%"=="1yes" goto compare_done
 >&2 echo corvan.bat: brax could not compare "%WIRELIST%" with "%CONVERTED%" (status %STATUS%)
 exit /b %STATUS%
 :compare_done
@@ -264,6 +260,7 @@ if defined VAL set "LINE=%OPT% %VAL%"
 if "%OPT%"=="--html" goto setting_html
 if "%OPT%"=="-q" goto setting_quiet
 if "%OPT%"=="--quiet" goto setting_quiet
+if "%OPT%"=="--exit-code" goto setting_exit_code
 if "%OPT%"=="--help" goto setting_nothing
 if "%OPT%"=="--version" goto setting_nothing
 if "%OPT%"=="--json" goto setting_value
@@ -283,6 +280,9 @@ call :refuse "--html takes no value"
 goto :eof
 :setting_quiet
 call :refuse "the run's console text would be lost"
+goto :eof
+:setting_exit_code
+call :refuse "a difference would end the run as a failure"
 goto :eof
 :setting_nothing
 call :refuse "brax would compare nothing"
@@ -311,7 +311,6 @@ set "VAL=%SETTINGS_DIR%%VAL%"
 if "%OPT%"=="--json" set "JSON=%VAL%"
 if "%OPT%"=="--accept" set "ACCEPT=%VAL%"
 :setting_pass
-if "%OPT%"=="--exit-code" set "EXIT_CODE=yes"
 set BRAXOPTS=%BRAXOPTS% "%OPT%"
 if defined VAL set BRAXOPTS=%BRAXOPTS% "%VAL%"
 goto :eof

@@ -191,6 +191,7 @@ if [ -f "$settings" ]; then
         continue
         ;;
       -q | --quiet) refuse "the run's console text would be lost" ;;
+      --exit-code) refuse "a difference would end the run as a failure" ;;
       --help | --version) refuse "brax would compare nothing" ;;
       --json | --accept | --anonymous)
         [ -n "$value" ] || refuse "$option needs a value on its line"
@@ -253,11 +254,7 @@ if [ -n "$board" ]; then
 fi
 
 # brax says what went wrong on its standard output; after a failure that goes
-# to the error stream, where the window collects it. With --exit-code among
-# the settings, status 1 says that the lists differ: the report is written
-# and the status passed on.
-exit_code=""
-for option in "$@"; do [ "$option" != --exit-code ] || exit_code=yes; done
+# to the error stream, where the window collects it.
 out=$(mktemp "${TMPDIR:-/tmp}/corvan.XXXXXX") || fail "cannot make a temporary file"
 trap 'rm -f "$out"' EXIT
 if [ -n "$report" ]; then
@@ -266,7 +263,7 @@ else
   "$brax" "$@" "$(arg "$wirelist")" "$(arg "$converted")" > "$out"
 fi
 status=$?
-if [ $status -ne 0 ] && ! { [ $status -eq 1 ] && [ -n "$exit_code" ]; }; then
+if [ $status -ne 0 ]; then
   cat "$out" >&2
   fail "brax could not compare \"$wirelist\" with \"$converted\" (status $status)" $status
 fi
