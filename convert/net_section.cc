@@ -8,6 +8,11 @@ namespace {
 
 enum class Section { kSearching, kSkipping, kCollecting };
 
+/// The scanned characters of one net's node text: its bytes less the
+/// closing blank and zero byte.
+constexpr std::size_t kNodeTextChars = kNodeTextBytes - 2;
+const char kNodeTextMessage[] = "the nodes of a net exceed 127998 characters";
+
 /// Where the scan of the current line stands.
 enum class LineMode {
   kStart,       ///< nothing of the line read yet
@@ -63,7 +68,7 @@ class SectionScanner {
           if (after_blank_) {
             // A node begins: its first character is checked as on its own.
             after_blank_ = false;
-            if (text_size_ + 2 >= kNodeTextBytes) return Fail("the nodes of a net exceed 127998 characters");
+            if (!TextRoom(1)) return false;
           }
           // The common case: a run of node characters, taken in one step. A
           // line feed can only be a piece's last character.
@@ -107,9 +112,15 @@ class SectionScanner {
     return false;
   }
 
+  /// The one check of the node text's limit: room for `count` more scanned
+  /// characters, the closing blank and zero byte always kept free.
+  bool TextRoom(std::size_t count) {
+    if (text_size_ + count <= kNodeTextChars) return true;
+    return Fail(kNodeTextMessage);
+  }
+
   bool Append(char c) {
-    // Room is kept for the closing blank and zero byte.
-    if (text_size_ + 2 >= kNodeTextBytes) return Fail("the nodes of a net exceed 127998 characters");
+    if (!TextRoom(1)) return false;
     storage_->node_text[text_size_++] = c;
     return true;
   }
@@ -117,7 +128,7 @@ class SectionScanner {
   /// `count` blanks, each as Append would take it: the conversion fails at
   /// the first that does not fit.
   bool AppendBlanks(std::size_t count) {
-    if (text_size_ + count + 1 >= kNodeTextBytes) return Fail("the nodes of a net exceed 127998 characters");
+    if (!TextRoom(count)) return false;
     std::memset(storage_->node_text.get() + text_size_, ' ', count);
     text_size_ += count;
     return true;
@@ -129,8 +140,7 @@ class SectionScanner {
     const bool starts_node = node_length_ == 0;
     node_length_ += static_cast<std::size_t>(size);
     if (node_length_ > kMaxNodeChars) return Fail("a node longer than 39 characters");
-    if (text_size_ + static_cast<std::size_t>(size) + 2 > kNodeTextBytes)
-      return Fail("the nodes of a net exceed 127998 characters");
+    if (!TextRoom(static_cast<std::size_t>(size))) return false;
     NoteNode(starts_node, static_cast<std::uint32_t>(size));
     char* out = storage_->node_text.get() + text_size_;
     std::memcpy(out, text, static_cast<std::size_t>(size));
@@ -192,8 +202,9 @@ class SectionScanner {
   bool ScanNode(char c) {
     if (after_blank_ && c == ';') {
       // The terminator: the net is complete, the rest of the line is not read.
-      if (!Append(' ')) return false;
-      storage_->node_text[text_size_] = '\0';
+      // Its closing blank and zero byte go into the room kept for them.
+      storage_->node_text[text_size_] = ' ';
+      storage_->node_text[text_size_ + 1] = '\0';
       if (warnings_ != nullptr && storage_->name.length > kNameColumn && node_count_ > 0)
         warnings_->WideName(name_line_, storage_->name);
       WriteOpenNet();
@@ -211,7 +222,7 @@ class SectionScanner {
     }
     const bool starts_node = node_length_ == 0;
     if (++node_length_ > kMaxNodeChars) return Fail("a node longer than 39 characters");
-    if (text_size_ + 2 >= kNodeTextBytes) return Append(c);  // fails
+    if (!TextRoom(1)) return false;
     NoteNode(starts_node, 1);
     return Append(c == '/' ? '-' : c);
   }
