@@ -1,286 +1,391 @@
 #include "net_section.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace fenmark {
 
 namespace {
 
-enum class Section { kSearching, kSkipping, kCollecting };
+#if defined(__BYTE_ORDER__)
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the word scans take byte 0 as the lowest");
+#endif
 
 /// The scanned characters of one net's node text: its bytes less the
 /// closing blank and zero byte.
 constexpr std::size_t kNodeTextChars = kNodeTextBytes - 2;
-const char kNodeTextMessage[] = "the nodes of a net exceed 127998 characters";
+/// A net name: what the header line holds before its "=".
+constexpr std::size_t kMaxNameChars = NetName::kMaxChars;
 
-/// Where the scan of the current line stands.
-enum class LineMode {
-  kStart,       ///< nothing of the line read yet
-  kHeaderName,  ///< reading the name of a net header line, up to its "="
-  kSkipBlanks,  ///< blanks before the first node of the line are not scanned
-  kScan,        ///< scanning nodes
-  kPassOver,    ///< the rest of the line is not looked at
+const char kNodeTextMessage[] = "the nodes of a net exceed 127998 characters";
+const char kNodeMessage[] = "a node longer than 39 characters";
+const char kNameMessage[] = "a net name longer than 127 characters";
+
+// Eight bytes at a time.
+using Word = std::uint64_t;
+constexpr Word kOnes = 0x0101010101010101u;
+constexpr Word kLows = 0x7f7f7f7f7f7f7f7fu;
+constexpr Word kHighs = 0x8080808080808080u;
+constexpr Word kBlankWord = 0x2020202020202020u;
+
+inline Word Load(const char* at) {
+  Word w;
+  std::memcpy(&w, at, sizeof w);
+  return w;
+}
+inline void Store(char* at, Word w) { std::memcpy(at, &w, sizeof w); }
+
+/// The high bit of each byte of `w` that is `c`, and of no other.
+inline Word BytesOf(Word w, unsigned char c) {
+  const Word x = w ^ (kOnes * c);
+  return ~(((x & kLows) + kLows) | x) & kHighs;
+}
+
+/// The index of the first byte marked in a nonzero `mask` of high bits.
+inline std::size_t FirstMarked(Word mask) {
+  return static_cast<std::size_t>(__builtin_ctzll(mask)) / 8;
+}
+
+/// The first `count` bytes of `w` (fewer than 8), blanks after them.
+inline Word KeepBytes(Word w, std::size_t count) {
+  const Word keep = (Word{1} << (8 * count)) - 1;
+  return (w & keep) | (kBlankWord & ~keep);
+}
+
+enum class State {
+  kSearching,  ///< before the section start: looking for the line NETS
+  kSkipping,   ///< the line after the section start
+  kLineStart,  ///< at the first character of a line of the section
+  kName,       ///< reading a header line's name, up to its "="
+  kLead,       ///< blanks before the first node of a line: not scanned
+  kNodeStart,  ///< a node or the line feed comes next
+  kNode,       ///< inside a node
+  kBlanks,     ///< after a scanned blank: a ";" now ends the net
+  kPassOver,   ///< the rest of the line is not looked at
 };
 
+/// The net section, scanned block by block. Every state resumes at any
+/// byte, so that a block may end inside a line. Carriage returns are passed
+/// over wherever they stand, as if the netlist did not hold them.
+///
+/// Each node is written into the output block as it is scanned: the lines
+/// of the open net stand after `net_start_` until the net is completed, and
+/// are dropped when a header line or the end of the input comes first.
 class SectionScanner {
  public:
   SectionScanner(WireListWriter* out, ConvertStorage* storage, ConvertFailure* failure,
                  ConvertWarnings* warnings)
-      : out_(out), storage_(storage), failure_(failure), warnings_(warnings) {
-    storage_->name.Clear();
-  }
+      : out_(out), block_(storage->output.get()), failure_(failure), warnings_(warnings) {}
 
-  bool found_section() const { return section_ != Section::kSearching; }
+  bool found_section() const { return state_ != State::kSearching; }
 
-  /// Feeds one piece; false once the conversion has failed.
-  bool Feed(const Piece& piece) {
-    const bool line_start = !in_line_;
-    if (line_start) ++line_number_;
-    in_line_ = !piece.ends_line();
-    switch (section_) {
-      case Section::kSearching:
-        if (line_start && piece.length == 5 && std::memcmp(piece.text, "NETS\n", 5) == 0)
-          section_ = Section::kSkipping;
-        return true;
-      case Section::kSkipping:
-        // The whole line after the section start, every piece of it.
-        if (!in_line_) section_ = Section::kCollecting;
-        return true;
-      case Section::kCollecting:
-        break;
-    }
-    if (line_start) mode_ = piece.text[0] == ' ' ? LineMode::kSkipBlanks : LineMode::kStart;
-    for (int i = 0; i < piece.length;) {
-      if (mode_ == LineMode::kPassOver) return true;
-      if (mode_ == LineMode::kScan) {
-        const char c = piece.text[i];
-        if (c == ' ') {
-          // A run of blanks between nodes, kept as they are.
-          int end = i;
-          while (end < piece.length && piece.text[end] == ' ') ++end;
-          if (!AppendBlanks(static_cast<std::size_t>(end - i))) return false;
-          after_blank_ = true;
-          node_length_ = 0;
-          i = end;
-          continue;
-        }
-        if (c != '\n' && !(after_blank_ && c == ';')) {
-          if (after_blank_) {
-            // A node begins: its first character is checked as on its own.
-            after_blank_ = false;
-            if (!TextRoom(1)) return false;
-          }
-          // The common case: a run of node characters, taken in one step. A
-          // line feed can only be a piece's last character.
-          // Nodes are short: a plain loop beats a library call here.
-          const int stop = piece.ends_line() ? piece.length - 1 : piece.length;
-          int end = i + 1;
-          while (end < stop && piece.text[end] != ' ') ++end;
-          if (!AppendNodeRun(piece.text + i, end - i)) return false;
-          i = end;
-          continue;
-        }
-      } else if (mode_ == LineMode::kHeaderName) {
-        // The name up to its "=" in one step; the "=" or the line feed
-        // after it is taken on its own.
-        const int stop = piece.ends_line() ? piece.length - 1 : piece.length;
-        const void* equals = std::memchr(piece.text + i, '=', static_cast<std::size_t>(stop - i));
-        const int end =
-            equals != nullptr ? static_cast<int>(static_cast<const char*>(equals) - piece.text) : stop;
-        NetName& header = storage_->header;
-        const std::size_t size = static_cast<std::size_t>(end - i);
-        const std::size_t room = NetName::kMaxChars - header.length;
-        std::memcpy(header.text + header.length, piece.text + i, size < room ? size : room);
-        header.length += size < room ? size : room;
-        if (size > room) header_too_long_ = true;
-        i = end;
-        if (i == piece.length) return true;
-      } else if (mode_ == LineMode::kSkipBlanks && piece.text[i] == ' ') {
-        while (i < piece.length && piece.text[i] == ' ') ++i;
-        continue;
-      }
-      if (!Scan(piece.text[i++])) return false;
-    }
-    return true;
+  /// Scans [p, end); `*end` is a line feed that belongs to no line. False
+  /// once the conversion has failed.
+  bool Scan(const char* p, const char* end);
+
+  /// At the end of the input: an open net is dropped, the rest handed on.
+  void Finish() {
+    used_ = net_start_;
+    if (used_ > 0) out_->PutRun(block_, used_);
+    used_ = net_start_ = 0;
   }
 
  private:
-  bool Fail(const std::string& reason) {
+  bool Fail(const char* reason) {
     failure_->failed = true;
     failure_->line = line_number_;
     failure_->reason = reason;
     return false;
   }
 
-  /// The one check of the node text's limit: room for `count` more scanned
-  /// characters, the closing blank and zero byte always kept free.
-  bool TextRoom(std::size_t count) {
-    if (text_size_ + count <= kNodeTextChars) return true;
-    return Fail(kNodeTextMessage);
-  }
-
-  bool Append(char c) {
-    if (!TextRoom(1)) return false;
-    storage_->node_text[text_size_++] = c;
+  /// One scanned blank, for a blank or a line feed.
+  bool ScanBlank() {
+    if (text_size_ + 1 > kNodeTextChars) return Fail(kNodeTextMessage);
+    ++text_size_;
     return true;
   }
 
-  /// `count` blanks, each as Append would take it: the conversion fails at
-  /// the first that does not fit.
-  bool AppendBlanks(std::size_t count) {
-    if (!TextRoom(count)) return false;
-    std::memset(storage_->node_text.get() + text_size_, ' ', count);
-    text_size_ += count;
-    return true;
+  /// `count` more characters of the node being scanned: which limit they
+  /// break, if any. A character that breaks both tells the node's.
+  bool NodeRoom(std::size_t count) {
+    const std::size_t node_room = kMaxNodeChars - node_length_;
+    const std::size_t text_room = kNodeTextChars - text_size_;
+    if (count <= node_room && count <= text_room) return true;
+    return Fail(node_room <= text_room ? kNodeMessage : kNodeTextMessage);
   }
 
-  /// Node characters without blank or line feed, "/" written as "-".
-  bool AppendNodeRun(const char* text, int size) {
-    if (size == 0) return true;
-    const bool starts_node = node_length_ == 0;
-    node_length_ += static_cast<std::size_t>(size);
-    if (node_length_ > kMaxNodeChars) return Fail("a node longer than 39 characters");
-    if (!TextRoom(static_cast<std::size_t>(size))) return false;
-    NoteNode(starts_node, static_cast<std::uint32_t>(size));
-    char* out = storage_->node_text.get() + text_size_;
-    std::memcpy(out, text, static_cast<std::size_t>(size));
-    for (int k = 0; k < size; ++k) out[k] = out[k] == '/' ? '-' : out[k];
-    text_size_ += static_cast<std::size_t>(size);
-    return true;
-  }
-
-  bool Scan(char c) {
-    switch (mode_) {
-      case LineMode::kStart:
-        mode_ = LineMode::kHeaderName;
-        header_too_long_ = false;
-        storage_->header.Clear();
-        return Scan(c);
-      case LineMode::kHeaderName:
-        return ScanHeaderName(c);
-      case LineMode::kSkipBlanks:
-        if (c == ' ') return true;
-        mode_ = LineMode::kScan;
-        after_blank_ = false;
-        return ScanNode(c);
-      case LineMode::kScan:
-        return ScanNode(c);
-      case LineMode::kPassOver:
-        return true;
+  /// A node begins: its field is laid out, at the start of a new line where
+  /// no first node waits for its partner.
+  void OpenField() {
+    char* at = block_ + used_;
+    if (!half_line_) {
+      if (first_line_ && name_length_ > kNameColumn) {
+        at = layout::LineStart(at, name_, name_length_);
+      } else {
+        // The name column from the blanks that follow the name, or blank.
+        const char* name = first_line_ && name_length_ > 0 ? name_ : layout::kBlanks;
+        std::memcpy(at, layout::kBlanks, 2);
+        std::memcpy(at + 2, name, kNameColumn + 1);
+        at[2 + kNameColumn] = ' ';
+        at += 2 + kNameColumn + 1;
+      }
+      first_line_ = false;
     }
-    return true;
+    layout::BlankField(at);
+    field_ = static_cast<std::size_t>(at - block_);
+    node_length_ = 0;
   }
 
-  bool ScanHeaderName(char c) {
-    NetName& header = storage_->header;
-    if (c == '\n') {
-      // A line with no "=" names no net: it neither ends the open net nor
-      // starts one, so an empty line between nets changes nothing.
-      mode_ = LineMode::kPassOver;
-      return true;
+  /// The node ends: its fill, and the line's end after a second node.
+  void CloseField() {
+    char* field = block_ + field_;
+    if (!half_line_) {
+      used_ = static_cast<std::size_t>(layout::FirstNodeEnd(field, node_length_) - block_);
+      half_line_ = true;
+    } else {
+      used_ = static_cast<std::size_t>(layout::SecondNodeEnd(field, node_length_) - block_);
+      half_line_ = false;
     }
-    if (c != '=') {
-      if (header.length < NetName::kMaxChars)
-        header.text[header.length++] = c;
-      else
-        header_too_long_ = true;
-      return true;
-    }
-    if (header_too_long_) return Fail("a net name longer than 127 characters");
-    // A new net begins; an open net without its terminator is dropped.
-    std::memcpy(storage_->name.text, header.text, header.length);
-    storage_->name.length = header.length;
-    storage_->name.text[header.length] = '\0';
+    ++node_count_;
+    node_length_ = 0;
+  }
+
+  /// A header line's "=": the open net, if not completed, is dropped and
+  /// the new one begins.
+  void BeginNet() {
+    used_ = net_start_;
+    half_line_ = false;
+    // The header's name becomes the net's, blanks after it for the column.
+    std::memcpy(name_, header_, header_length_);
+    std::memcpy(name_ + header_length_, layout::kBlanks, kNameColumn + 1);
+    name_length_ = header_length_;
     name_line_ = line_number_;
+    first_line_ = true;
     text_size_ = 0;
     node_count_ = 0;
-    node_length_ = 0;
-    mode_ = LineMode::kSkipBlanks;
+  }
+
+  /// The terminator: the net is complete. Its closing blank and zero byte
+  /// go into the room kept for them.
+  void CompleteNet() {
+    if (half_line_) used_ = static_cast<std::size_t>(layout::OneNodeLineEnd(block_ + used_) - block_);
+    half_line_ = false;
+    if (warnings_ != nullptr && name_length_ > kNameColumn && node_count_ > 0) {
+      NetName name;
+      std::memcpy(name.text, name_, name_length_);
+      name.length = name_length_;
+      name.text[name_length_] = '\0';
+      warnings_->WideName(name_line_, name);
+    }
+    // Node lines that follow form a group without a name.
+    name_length_ = 0;
+    first_line_ = true;
+    text_size_ = 0;
+    node_count_ = 0;
+    net_start_ = used_;
+    if (used_ >= ConvertStorage::kHandOnBytes) {
+      out_->PutRun(block_, used_);
+      used_ = net_start_ = 0;
+    }
+  }
+
+  /// The rest of a line passed over; false where it goes on in the next block.
+  bool PassLine(const char** p, const char* end) {
+    const void* lf = std::memchr(*p, '\n', static_cast<std::size_t>(end - *p));
+    if (lf == nullptr) {
+      *p = end;
+      return false;
+    }
+    *p = static_cast<const char*>(lf) + 1;
+    ++line_number_;
     return true;
-  }
-
-  bool ScanNode(char c) {
-    if (after_blank_ && c == ';') {
-      // The terminator: the net is complete, the rest of the line is not read.
-      // Its closing blank and zero byte go into the room kept for them.
-      storage_->node_text[text_size_] = ' ';
-      storage_->node_text[text_size_ + 1] = '\0';
-      if (warnings_ != nullptr && storage_->name.length > kNameColumn && node_count_ > 0)
-        warnings_->WideName(name_line_, storage_->name);
-      WriteOpenNet();
-      text_size_ = 0;
-      node_count_ = 0;
-      node_length_ = 0;
-      after_blank_ = false;
-      mode_ = LineMode::kPassOver;
-      return true;
-    }
-    after_blank_ = c == ' ';
-    if (c == ' ' || c == '\n') {
-      node_length_ = 0;
-      return Append(' ');
-    }
-    const bool starts_node = node_length_ == 0;
-    if (++node_length_ > kMaxNodeChars) return Fail("a node longer than 39 characters");
-    if (!TextRoom(1)) return false;
-    NoteNode(starts_node, 1);
-    return Append(c == '/' ? '-' : c);
-  }
-
-  /// Records `size` node characters about to be put at the end of the node
-  /// text: a node of their own, or the rest of the last one.
-  void NoteNode(bool starts_node, std::uint32_t size) {
-    if (starts_node)
-      storage_->nodes[node_count_++] = {static_cast<std::uint32_t>(text_size_), size};
-    else
-      storage_->nodes[node_count_ - 1].length += size;
-  }
-
-  /// Writes the open net, two nodes to a line, the name on the first only.
-  void WriteOpenNet() {
-    const char* text = storage_->node_text.get();
-    const NodeSpan* nodes = storage_->nodes.get();
-    NetName& name = storage_->name;
-    for (std::size_t k = 0; k < node_count_; k += 2) {
-      const NodeSpan& first = nodes[k];
-      if (k + 1 < node_count_) {
-        const NodeSpan& second = nodes[k + 1];
-        WriteNetLine(out_, name, text + first.start, first.length, text + second.start, second.length);
-      } else {
-        WriteNetLine(out_, name, text + first.start, first.length, nullptr, 0);
-      }
-      name.Clear();
-    }
-    name.Clear();
   }
 
   WireListWriter* out_;
-  ConvertStorage* storage_;
+  char* block_;  ///< the output block
   ConvertFailure* failure_;
   ConvertWarnings* warnings_;
-  long name_line_ = 0;  // the line of the open net's header
-  Section section_ = Section::kSearching;
-  LineMode mode_ = LineMode::kStart;
-  bool in_line_ = false;  // the last piece did not end its line
-  long line_number_ = 0;
+  State state_ = State::kSearching;
+  long line_number_ = 1;  ///< the line being scanned
+  std::size_t search_matched_ = 0;  ///< characters of "NETS" the line began with
+  bool search_other_ = false;       ///< the line holds anything else
+
+  // The header line being read, and the open net's name (blanks after it).
+  char header_[kMaxNameChars + 8];
+  std::size_t header_length_ = 0;
   bool header_too_long_ = false;
-  bool after_blank_ = false;
-  std::size_t text_size_ = 0;
-  std::size_t node_count_ = 0;  // the nodes of the open net
-  std::size_t node_length_ = 0;
+  char name_[kMaxNameChars + kNameColumn + 1];
+  std::size_t name_length_ = 0;
+  long name_line_ = 0;
+  bool first_line_ = true;  ///< the next line is the net's first, with its name
+
+  std::size_t text_size_ = 0;    ///< scanned characters of the open net's node text
+  std::size_t node_count_ = 0;   ///< nodes of the open net
+  std::size_t node_length_ = 0;  ///< characters of the node being scanned
+  std::size_t net_start_ = 0;    ///< where the open net's lines begin in the output block
+  std::size_t used_ = 0;         ///< end of the lines laid out
+  std::size_t field_ = 0;        ///< the field of the node being scanned
+  bool half_line_ = false;       ///< the last line holds one node and may take a second
 };
+
+bool SectionScanner::Scan(const char* p, const char* end) {
+  while (p < end) {
+    switch (state_) {
+      case State::kSearching: {
+        // Only a line that is exactly NETS and its line feed starts the section.
+        const char c = *p++;
+        if (c == '\r') break;
+        if (c == '\n') {
+          ++line_number_;
+          if (search_matched_ == 4 && !search_other_) state_ = State::kSkipping;
+          search_matched_ = 0;
+          search_other_ = false;
+        } else if (!search_other_ && search_matched_ < 4 && c == "NETS"[search_matched_]) {
+          ++search_matched_;
+        } else {
+          search_other_ = true;
+        }
+        break;
+      }
+      case State::kSkipping:
+        // The whole line, however long.
+        if (PassLine(&p, end)) state_ = State::kLineStart;
+        break;
+      case State::kPassOver:
+        if (PassLine(&p, end)) state_ = State::kLineStart;
+        break;
+      case State::kLineStart: {
+        const char c = *p;
+        if (c == '\r') {
+          ++p;
+        } else if (c == ' ') {
+          ++p;
+          state_ = State::kLead;
+        } else {
+          // A header line; an empty line is one too.
+          header_length_ = 0;
+          header_too_long_ = false;
+          state_ = State::kName;
+        }
+        break;
+      }
+      case State::kName: {
+        // Up to the "=", eight characters at a time into the header buffer.
+        for (;;) {
+          const Word w = Load(p);
+          const Word stop = BytesOf(w, '=') | BytesOf(w, '\n') | BytesOf(w, '\r');
+          const std::size_t count = stop != 0 ? FirstMarked(stop) : 8;
+          if (header_length_ + count <= kMaxNameChars) {
+            Store(header_ + header_length_, w);
+            header_length_ += count;
+          } else {
+            header_too_long_ = true;
+          }
+          p += count;
+          if (stop != 0) break;
+        }
+        if (p == end) return true;  // the line goes on in the next block
+        const char c = *p++;
+        if (c == '\r') break;
+        if (c == '\n') {
+          // A line with no "=" names no net: it neither ends the open net
+          // nor starts one, so an empty line between nets changes nothing.
+          ++line_number_;
+          state_ = State::kLineStart;
+          break;
+        }
+        if (header_too_long_) return Fail(kNameMessage);
+        BeginNet();
+        state_ = State::kLead;
+        break;
+      }
+      case State::kLead:
+        while (*p == ' ' || *p == '\r') ++p;
+        if (p == end) return true;
+        state_ = State::kNodeStart;
+        break;
+      case State::kBlanks: {
+        const char c = *p;
+        if (c == ' ') {
+          if (!ScanBlank()) return false;
+          ++p;
+        } else if (c == '\r') {
+          ++p;
+        } else if (c == ';') {
+          // The terminator: the rest of the line is not looked at.
+          CompleteNet();
+          ++p;
+          state_ = State::kPassOver;
+        } else {
+          state_ = State::kNodeStart;
+        }
+        break;
+      }
+      case State::kNodeStart: {
+        const char c = *p;
+        if (c == '\r') {
+          ++p;
+        } else if (c == '\n') {
+          if (!ScanBlank()) return false;
+          ++p;
+          ++line_number_;
+          state_ = State::kLineStart;
+        } else if (c == ' ') {
+          if (!ScanBlank()) return false;
+          ++p;
+          state_ = State::kBlanks;
+        } else {
+          OpenField();
+          state_ = State::kNode;
+        }
+        break;
+      }
+      case State::kNode: {
+        // Eight characters at a time, each "/" written as "-", straight
+        // into the node's field.
+        for (;;) {
+          const Word w = Load(p);
+          const Word stop = BytesOf(w, ' ') | BytesOf(w, '\n') | BytesOf(w, '\r');
+          const std::size_t count = stop != 0 ? FirstMarked(stop) : 8;
+          if (!NodeRoom(count)) return false;
+          const Word node = w ^ ((BytesOf(w, '/') >> 7) * static_cast<unsigned char>('/' ^ '-'));
+          Store(block_ + field_ + node_length_, stop != 0 ? KeepBytes(node, count) : node);
+          node_length_ += count;
+          text_size_ += count;
+          p += count;
+          if (stop != 0) break;
+        }
+        if (p == end) return true;  // the node goes on in the next block
+        const char c = *p++;
+        if (c == '\r') break;  // the node goes on after it
+        CloseField();
+        if (!ScanBlank()) return false;
+        if (c == ' ') {
+          state_ = State::kBlanks;
+        } else {
+          ++line_number_;
+          state_ = State::kLineStart;
+        }
+        break;
+      }
+    }
+  }
+  return true;
+}
 
 }  // namespace
 
 bool ConvertNetSection(ByteSource* netlist, WireListWriter* wire_list, ConvertStorage* storage,
                        ConvertFailure* failure, ConvertWarnings* warnings) {
-  NetlistReader reader(netlist);
+  NetlistReader reader(netlist, storage->input.get());
   SectionScanner scanner(wire_list, storage, failure, warnings);
   for (;;) {
-    ReadStatus status = reader.Next(&storage->piece);
+    NetlistBlock block;
+    const ReadStatus status = reader.Next(&block);
     if (status == ReadStatus::kEnd) {
       if (warnings != nullptr && !scanner.found_section()) warnings->NoNetSection();
-      return true;  // an open net is dropped
+      scanner.Finish();  // an open net is dropped
+      return true;
     }
     if (status == ReadStatus::kError) {
       failure->failed = true;
@@ -288,7 +393,7 @@ bool ConvertNetSection(ByteSource* netlist, WireListWriter* wire_list, ConvertSt
       failure->reason = netlist->ErrorText();
       return false;
     }
-    if (!scanner.Feed(storage->piece)) return false;
+    if (!scanner.Scan(block.begin, block.end)) return false;
   }
 }
 
