@@ -64,18 +64,97 @@ enum class State {
   kPassOver,   ///< the rest of the line is not looked at
 };
 
-/// The net section, scanned block by block. Every state resumes at any
-/// byte, so that a block may end inside a line. Carriage returns are passed
-/// over wherever they stand, as if the netlist did not hold them.
+/// Where the open net stands, in its node text and in the output block.
+/// The whole-line scan keeps a copy of it in registers.
+struct Cursor {
+  char* block;                   ///< the output block
+  std::size_t used = 0;          ///< end of the lines laid out
+  std::size_t net_start = 0;     ///< where the open net's lines begin
+  std::size_t field = 0;         ///< the field of the node being scanned
+  std::size_t node_length = 0;   ///< characters of the node being scanned
+  std::size_t text_size = 0;     ///< scanned characters of the open net's node text
+  std::size_t node_count = 0;    ///< nodes of the open net
+  const char* name = nullptr;    ///< the open net's name, blanks after it
+  std::size_t name_length = 0;
+  bool first_line = true;        ///< the next line is the net's first, with its name
+  bool half_line = false;        ///< the last line holds one node and may take a second
+  long line = 1;                 ///< the netlist line being scanned
+
+  /// A node begins: its field is laid out, at the start of a new line where
+  /// no first node waits for its partner.
+  void OpenField() {
+    char* at = block + used;
+    if (!half_line) {
+      if (first_line && name_length > kNameColumn) {
+        at = layout::LineStart(at, name, name_length);
+      } else {
+        // The name column from the blanks that follow the name, or blank.
+        std::memcpy(at, layout::kBlanks, 2);
+        std::memcpy(at + 2, first_line && name_length > 0 ? name : layout::kBlanks, kNameColumn + 1);
+        at += 2 + kNameColumn + 1;
+      }
+      first_line = false;
+    }
+    layout::BlankField(at);
+    field = static_cast<std::size_t>(at - block);
+    node_length = 0;
+  }
+
+  /// The node ends: its fill, and the line's end after a second node.
+  void CloseField() {
+    char* at = block + field;
+    at = half_line ? layout::SecondNodeEnd(at, node_length) : layout::FirstNodeEnd(at, node_length);
+    used = static_cast<std::size_t>(at - block);
+    half_line = !half_line;
+    ++node_count;
+  }
+
+  /// A header line's "=": the open net, if not completed, is dropped and a
+  /// net of `new_name` begins.
+  void BeginNet(const char* new_name, std::size_t length) {
+    used = net_start;
+    half_line = false;
+    name = new_name;
+    name_length = length;
+    first_line = true;
+    text_size = 0;
+    node_count = 0;
+  }
+
+  /// The terminator: the lines of the net are complete. Its closing blank
+  /// and zero byte go into the room kept for them.
+  void EndNet() {
+    if (half_line) used = static_cast<std::size_t>(layout::OneNodeLineEnd(block + used) - block);
+    half_line = false;
+    net_start = used;
+  }
+
+  /// Node lines that follow a completed net form a group without a name.
+  void BeginGroup() {
+    name_length = 0;
+    first_line = true;
+    text_size = 0;
+    node_count = 0;
+  }
+};
+
+/// The net section, scanned block by block. Whole lines of the common
+/// shapes go through one straight scan (WholeLines); every other byte goes
+/// through a state machine that resumes at any byte, so that a block may
+/// end inside a line and the straight scan may hand over at any point.
+/// Carriage returns are passed over wherever they stand, as if the
+/// netlist did not hold them.
 ///
 /// Each node is written into the output block as it is scanned: the lines
-/// of the open net stand after `net_start_` until the net is completed, and
+/// of the open net stand after `net_start` until the net is completed, and
 /// are dropped when a header line or the end of the input comes first.
 class SectionScanner {
  public:
   SectionScanner(WireListWriter* out, ConvertStorage* storage, ConvertFailure* failure,
                  ConvertWarnings* warnings)
-      : out_(out), block_(storage->output.get()), failure_(failure), warnings_(warnings) {}
+      : out_(out), failure_(failure), warnings_(warnings) {
+    cur_.block = storage->output.get();
+  }
 
   bool found_section() const { return state_ != State::kSearching; }
 
@@ -85,150 +164,241 @@ class SectionScanner {
 
   /// At the end of the input: an open net is dropped, the rest handed on.
   void Finish() {
-    used_ = net_start_;
-    if (used_ > 0) out_->PutRun(block_, used_);
-    used_ = net_start_ = 0;
+    if (cur_.net_start > 0) out_->PutRun(cur_.block, cur_.net_start);
+    cur_.used = cur_.net_start = 0;
   }
 
  private:
-  bool Fail(const char* reason) {
+  /// Whole lines from `*p` on, from the start of a line, while they keep to
+  /// the common shapes; leaves `*p` and state_ where the state machine goes
+  /// on. False once the conversion has failed.
+  bool WholeLines(const char** p, const char* end);
+
+  // What is called off the scan's hot path takes values, never the
+  // Cursor's address, so that the whole-line scan can keep it in registers.
+  bool Fail(long line, const char* reason) {
     failure_->failed = true;
-    failure_->line = line_number_;
+    failure_->line = line;
     failure_->reason = reason;
     return false;
   }
 
-  /// One scanned blank, for a blank or a line feed.
-  bool ScanBlank() {
-    if (text_size_ + 1 > kNodeTextChars) return Fail(kNodeTextMessage);
-    ++text_size_;
-    return true;
-  }
-
-  /// `count` more characters of the node being scanned: which limit they
-  /// break, if any. A character that breaks both tells the node's.
-  bool NodeRoom(std::size_t count) {
-    const std::size_t node_room = kMaxNodeChars - node_length_;
-    const std::size_t text_room = kNodeTextChars - text_size_;
+  /// `count` more characters of the node being scanned, which break a
+  /// limit: the one they break first. A character that breaks both tells
+  /// the node's.
+  bool NodeBeyond(long line, std::size_t node_length, std::size_t text_size, std::size_t count) {
+    const std::size_t node_room = kMaxNodeChars - node_length;
+    const std::size_t text_room = kNodeTextChars - text_size;
     if (count <= node_room && count <= text_room) return true;
-    return Fail(node_room <= text_room ? kNodeMessage : kNodeTextMessage);
+    return Fail(line, node_room <= text_room ? kNodeMessage : kNodeTextMessage);
   }
 
-  /// A node begins: its field is laid out, at the start of a new line where
-  /// no first node waits for its partner.
-  void OpenField() {
-    char* at = block_ + used_;
-    if (!half_line_) {
-      if (first_line_ && name_length_ > kNameColumn) {
-        at = layout::LineStart(at, name_, name_length_);
+  /// Takes the header's name for the net that begins; the name buffers
+  /// change places.
+  void TakeHeaderName(Cursor* at) {
+    char* name = names_[header_];
+    // Blanks after the name, for its column.
+    std::memcpy(name + header_length_, layout::kBlanks, kNameColumn + 1);
+    at->BeginNet(name, header_length_);
+    name_line_ = at->line;
+    header_ ^= 1;
+  }
+
+  /// The terminator: the net goes into the output, and out once a block's
+  /// worth stands there.
+  void CompleteNet(Cursor* at) {
+    at->EndNet();
+    if (warnings_ != nullptr && at->name_length > kNameColumn && at->node_count > 0)
+      WarnWideName(at->name, at->name_length);
+    at->BeginGroup();
+    if (at->used >= ConvertStorage::kHandOnBytes) {
+      HandOn(at->block, at->used);
+      at->used = at->net_start = 0;
+    }
+  }
+
+  void HandOn(const char* block, std::size_t size) { out_->PutRun(block, size); }
+
+  void WarnWideName(const char* text, std::size_t length) {
+    NetName name;
+    std::memcpy(name.text, text, length);
+    name.length = length;
+    name.text[length] = '\0';
+    warnings_->WideName(name_line_, name);
+  }
+
+  /// A header line's name from `*p` up to the "=", the line feed, a
+  /// carriage return or the block's end, where `*p` is left.
+  const char* ReadName(const char* p) {
+    char* header = names_[header_];
+    for (;;) {
+      const Word w = Load(p);
+      const Word stop = BytesOf(w, '=') | BytesOf(w, '\n') | BytesOf(w, '\r');
+      const std::size_t count = stop != 0 ? FirstMarked(stop) : 8;
+      if (header_length_ + count <= kMaxNameChars) {
+        Store(header + header_length_, w);
+        header_length_ += count;
       } else {
-        // The name column from the blanks that follow the name, or blank.
-        const char* name = first_line_ && name_length_ > 0 ? name_ : layout::kBlanks;
-        std::memcpy(at, layout::kBlanks, 2);
-        std::memcpy(at + 2, name, kNameColumn + 1);
-        at[2 + kNameColumn] = ' ';
-        at += 2 + kNameColumn + 1;
+        header_too_long_ = true;
       }
-      first_line_ = false;
-    }
-    layout::BlankField(at);
-    field_ = static_cast<std::size_t>(at - block_);
-    node_length_ = 0;
-  }
-
-  /// The node ends: its fill, and the line's end after a second node.
-  void CloseField() {
-    char* field = block_ + field_;
-    if (!half_line_) {
-      used_ = static_cast<std::size_t>(layout::FirstNodeEnd(field, node_length_) - block_);
-      half_line_ = true;
-    } else {
-      used_ = static_cast<std::size_t>(layout::SecondNodeEnd(field, node_length_) - block_);
-      half_line_ = false;
-    }
-    ++node_count_;
-    node_length_ = 0;
-  }
-
-  /// A header line's "=": the open net, if not completed, is dropped and
-  /// the new one begins.
-  void BeginNet() {
-    used_ = net_start_;
-    half_line_ = false;
-    // The header's name becomes the net's, blanks after it for the column.
-    std::memcpy(name_, header_, header_length_);
-    std::memcpy(name_ + header_length_, layout::kBlanks, kNameColumn + 1);
-    name_length_ = header_length_;
-    name_line_ = line_number_;
-    first_line_ = true;
-    text_size_ = 0;
-    node_count_ = 0;
-  }
-
-  /// The terminator: the net is complete. Its closing blank and zero byte
-  /// go into the room kept for them.
-  void CompleteNet() {
-    if (half_line_) used_ = static_cast<std::size_t>(layout::OneNodeLineEnd(block_ + used_) - block_);
-    half_line_ = false;
-    if (warnings_ != nullptr && name_length_ > kNameColumn && node_count_ > 0) {
-      NetName name;
-      std::memcpy(name.text, name_, name_length_);
-      name.length = name_length_;
-      name.text[name_length_] = '\0';
-      warnings_->WideName(name_line_, name);
-    }
-    // Node lines that follow form a group without a name.
-    name_length_ = 0;
-    first_line_ = true;
-    text_size_ = 0;
-    node_count_ = 0;
-    net_start_ = used_;
-    if (used_ >= ConvertStorage::kHandOnBytes) {
-      out_->PutRun(block_, used_);
-      used_ = net_start_ = 0;
+      p += count;
+      if (stop != 0) return p;
     }
   }
 
-  /// The rest of a line passed over; false where it goes on in the next block.
-  bool PassLine(const char** p, const char* end) {
-    const void* lf = std::memchr(*p, '\n', static_cast<std::size_t>(end - *p));
-    if (lf == nullptr) {
-      *p = end;
-      return false;
+  /// Node characters from `*p` on, eight at a time, each "/" written as
+  /// "-", straight into the node's field; up to a blank, a line feed, a
+  /// carriage return or the block's end, where `*p` is left.
+  /// Null once the conversion has failed.
+  const char* ReadNode(Cursor* at, const char* p) {
+    // The node text's limit is checked once the node's run ends: the node's
+    // own limit keeps every store within the field.
+    const std::size_t text_before = at->text_size - at->node_length;
+    for (;;) {
+      const Word w = Load(p);
+      const Word stop = BytesOf(w, ' ') | BytesOf(w, '\n') | BytesOf(w, '\r');
+      const std::size_t count = stop != 0 ? FirstMarked(stop) : 8;
+      if (at->node_length + count > kMaxNodeChars) break;
+      const Word node = w ^ ((BytesOf(w, '/') >> 7) * static_cast<unsigned char>('/' ^ '-'));
+      Store(at->block + at->field + at->node_length, stop != 0 ? KeepBytes(node, count) : node);
+      at->node_length += count;
+      p += count;
+      if (stop == 0) continue;
+      at->text_size = text_before + at->node_length;
+      if (at->text_size > kNodeTextChars) break;
+      return p;
     }
-    *p = static_cast<const char*>(lf) + 1;
-    ++line_number_;
-    return true;
+    // A limit is broken within this run: the one broken first.
+    NodeBeyond(at->line, 0, text_before, at->node_length + kMaxNodeChars + 1);
+    return nullptr;
   }
 
   WireListWriter* out_;
-  char* block_;  ///< the output block
   ConvertFailure* failure_;
   ConvertWarnings* warnings_;
   State state_ = State::kSearching;
-  long line_number_ = 1;  ///< the line being scanned
+  Cursor cur_;
   std::size_t search_matched_ = 0;  ///< characters of "NETS" the line began with
   bool search_other_ = false;       ///< the line holds anything else
 
-  // The header line being read, and the open net's name (blanks after it).
-  char header_[kMaxNameChars + 8];
+  /// Two name buffers: the open net's, and the header line's being read.
+  /// Each takes a name, the word stored past it, and the blanks after it.
+  char names_[2][kMaxNameChars + 8 + kNameColumn + 1];
+  int header_ = 0;  ///< which of them the header line is read into
   std::size_t header_length_ = 0;
   bool header_too_long_ = false;
-  char name_[kMaxNameChars + kNameColumn + 1];
-  std::size_t name_length_ = 0;
-  long name_line_ = 0;
-  bool first_line_ = true;  ///< the next line is the net's first, with its name
-
-  std::size_t text_size_ = 0;    ///< scanned characters of the open net's node text
-  std::size_t node_count_ = 0;   ///< nodes of the open net
-  std::size_t node_length_ = 0;  ///< characters of the node being scanned
-  std::size_t net_start_ = 0;    ///< where the open net's lines begin in the output block
-  std::size_t used_ = 0;         ///< end of the lines laid out
-  std::size_t field_ = 0;        ///< the field of the node being scanned
-  bool half_line_ = false;       ///< the last line holds one node and may take a second
+  long name_line_ = 0;  ///< the line of the open net's header
 };
 
+bool SectionScanner::WholeLines(const char** from, const char* end) {
+  const char* p = *from;
+  Cursor at = cur_;
+  State next = State::kLineStart;
+  bool ok = true;
+  while (p < end) {
+    const char c = *p;
+    if (c == ' ') {
+      do ++p;
+      while (*p == ' ');
+    } else if (c == '\r' || c == '\n') {
+      break;  // an empty line or a carriage return: the state machine's
+    } else {
+      header_length_ = 0;
+      header_too_long_ = false;
+      p = ReadName(p);
+      if (*p != '=') {
+        next = State::kName;
+        break;
+      }
+      if (header_too_long_) {
+        ok = Fail(at.line, kNameMessage);
+        break;
+      }
+      TakeHeaderName(&at);
+      do ++p;
+      while (*p == ' ');
+    }
+    // The nodes of the line, up to its line feed or its terminator. At the
+    // top of the loop `p` is at a byte that is no blank, in state `here`.
+    State here = State::kLead;
+    for (;;) {
+      if (*p == '\n' || (*p == '\r' && p[1] == '\n')) {
+        if (p + (*p == '\r') == end) {
+          next = here;  // the line goes on in the next block
+          goto out;
+        }
+        // The line feed scans as a blank.
+        if (at.text_size + 1 > kNodeTextChars) {
+          ok = Fail(at.line, kNodeTextMessage);
+          goto out;
+        }
+        ++at.text_size;
+        p += *p == '\r' ? 2 : 1;
+        ++at.line;
+        break;
+      }
+      if (*p == '\r') {
+        next = here;
+        goto out;
+      }
+      at.OpenField();
+      const char* after = ReadNode(&at, p);
+      if (after == nullptr) {
+        ok = false;
+        goto out;
+      }
+      p = after;
+      if (*p != ' ') {
+        if ((*p == '\n' && p != end) || (*p == '\r' && p[1] == '\n' && p + 1 != end)) {
+          at.CloseField();
+          here = State::kNodeStart;
+          continue;  // the line feed, above
+        }
+        next = State::kNode;  // a carriage return inside the node, or the block's end
+        goto out;
+      }
+      at.CloseField();
+      // Blanks, each scanned; a ";" after them ends the net.
+      do {
+        if (at.text_size + 1 > kNodeTextChars) {
+          ok = Fail(at.line, kNodeTextMessage);
+          goto out;
+        }
+        ++at.text_size;
+        ++p;
+      } while (*p == ' ');
+      here = State::kBlanks;
+      if (*p == ';') {
+        CompleteNet(&at);
+        ++p;
+        // The rest of the line is not looked at.
+        if (*p == '\n' && p != end) {
+          ++p;
+        } else if (*p == '\r' && p[1] == '\n' && p + 1 != end) {
+          p += 2;
+        } else {
+          const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+          if (lf == nullptr) {
+            p = end;
+            next = State::kPassOver;
+            goto out;
+          }
+          p = static_cast<const char*>(lf) + 1;
+        }
+        ++at.line;
+        break;
+      }
+    }
+  }
+out:
+  cur_ = at;
+  state_ = next;
+  *from = p;
+  return ok;
+}
+
 bool SectionScanner::Scan(const char* p, const char* end) {
+  Cursor& at = cur_;
   while (p < end) {
     switch (state_) {
       case State::kSearching: {
@@ -236,7 +406,7 @@ bool SectionScanner::Scan(const char* p, const char* end) {
         const char c = *p++;
         if (c == '\r') break;
         if (c == '\n') {
-          ++line_number_;
+          ++at.line;
           if (search_matched_ == 4 && !search_other_) state_ = State::kSkipping;
           search_matched_ = 0;
           search_other_ = false;
@@ -248,13 +418,18 @@ bool SectionScanner::Scan(const char* p, const char* end) {
         break;
       }
       case State::kSkipping:
-        // The whole line, however long.
-        if (PassLine(&p, end)) state_ = State::kLineStart;
+      case State::kPassOver: {
+        // The rest of the line, however long.
+        const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+        if (lf == nullptr) return true;
+        p = static_cast<const char*>(lf) + 1;
+        ++at.line;
+        state_ = State::kLineStart;
         break;
-      case State::kPassOver:
-        if (PassLine(&p, end)) state_ = State::kLineStart;
-        break;
+      }
       case State::kLineStart: {
+        if (!WholeLines(&p, end)) return false;
+        if (state_ != State::kLineStart || p == end) break;
         const char c = *p;
         if (c == '\r') {
           ++p;
@@ -270,32 +445,19 @@ bool SectionScanner::Scan(const char* p, const char* end) {
         break;
       }
       case State::kName: {
-        // Up to the "=", eight characters at a time into the header buffer.
-        for (;;) {
-          const Word w = Load(p);
-          const Word stop = BytesOf(w, '=') | BytesOf(w, '\n') | BytesOf(w, '\r');
-          const std::size_t count = stop != 0 ? FirstMarked(stop) : 8;
-          if (header_length_ + count <= kMaxNameChars) {
-            Store(header_ + header_length_, w);
-            header_length_ += count;
-          } else {
-            header_too_long_ = true;
-          }
-          p += count;
-          if (stop != 0) break;
-        }
+        p = ReadName(p);
         if (p == end) return true;  // the line goes on in the next block
         const char c = *p++;
         if (c == '\r') break;
         if (c == '\n') {
           // A line with no "=" names no net: it neither ends the open net
           // nor starts one, so an empty line between nets changes nothing.
-          ++line_number_;
+          ++at.line;
           state_ = State::kLineStart;
           break;
         }
-        if (header_too_long_) return Fail(kNameMessage);
-        BeginNet();
+        if (header_too_long_) return Fail(at.line, kNameMessage);
+        TakeHeaderName(&at);
         state_ = State::kLead;
         break;
       }
@@ -307,13 +469,14 @@ bool SectionScanner::Scan(const char* p, const char* end) {
       case State::kBlanks: {
         const char c = *p;
         if (c == ' ') {
-          if (!ScanBlank()) return false;
+          if (at.text_size + 1 > kNodeTextChars) return Fail(at.line, kNodeTextMessage);
+          ++at.text_size;
           ++p;
         } else if (c == '\r') {
           ++p;
         } else if (c == ';') {
           // The terminator: the rest of the line is not looked at.
-          CompleteNet();
+          CompleteNet(&at);
           ++p;
           state_ = State::kPassOver;
         } else {
@@ -325,47 +488,34 @@ bool SectionScanner::Scan(const char* p, const char* end) {
         const char c = *p;
         if (c == '\r') {
           ++p;
-        } else if (c == '\n') {
-          if (!ScanBlank()) return false;
+        } else if (c == '\n' || c == ' ') {
+          // A blank or the line feed scans as a blank.
+          if (at.text_size + 1 > kNodeTextChars) return Fail(at.line, kNodeTextMessage);
+          ++at.text_size;
           ++p;
-          ++line_number_;
-          state_ = State::kLineStart;
-        } else if (c == ' ') {
-          if (!ScanBlank()) return false;
-          ++p;
-          state_ = State::kBlanks;
+          if (c == ' ') {
+            state_ = State::kBlanks;
+          } else {
+            ++at.line;
+            state_ = State::kLineStart;
+          }
         } else {
-          OpenField();
+          at.OpenField();
           state_ = State::kNode;
         }
         break;
       }
       case State::kNode: {
-        // Eight characters at a time, each "/" written as "-", straight
-        // into the node's field.
-        for (;;) {
-          const Word w = Load(p);
-          const Word stop = BytesOf(w, ' ') | BytesOf(w, '\n') | BytesOf(w, '\r');
-          const std::size_t count = stop != 0 ? FirstMarked(stop) : 8;
-          if (!NodeRoom(count)) return false;
-          const Word node = w ^ ((BytesOf(w, '/') >> 7) * static_cast<unsigned char>('/' ^ '-'));
-          Store(block_ + field_ + node_length_, stop != 0 ? KeepBytes(node, count) : node);
-          node_length_ += count;
-          text_size_ += count;
-          p += count;
-          if (stop != 0) break;
-        }
+        p = ReadNode(&at, p);
+        if (p == nullptr) return false;
         if (p == end) return true;  // the node goes on in the next block
-        const char c = *p++;
-        if (c == '\r') break;  // the node goes on after it
-        CloseField();
-        if (!ScanBlank()) return false;
-        if (c == ' ') {
-          state_ = State::kBlanks;
-        } else {
-          ++line_number_;
-          state_ = State::kLineStart;
+        const char c = *p;
+        if (c == '\r') {
+          ++p;  // the node goes on after it
+          break;
         }
+        at.CloseField();
+        state_ = State::kNodeStart;  // which scans the blank or the line feed
         break;
       }
     }
