@@ -41,6 +41,13 @@ inline Word BytesOf(Word w, unsigned char c) {
   return ~(((x & kLows) + kLows) | x) & kHighs;
 }
 
+/// The high bit of each byte of `w` that is a blank or below it: the bytes
+/// that may end a node (a blank, a line feed, a carriage return) and the
+/// few other control bytes.
+inline Word BlanksAndBelow(Word w) {
+  return ~(((w | kHighs) - kOnes * 0x21) | w) & kHighs;
+}
+
 /// The index of the first byte marked in a nonzero `mask` of high bits.
 inline std::size_t FirstMarked(Word mask) {
   return static_cast<std::size_t>(__builtin_ctzll(mask)) / 8;
@@ -233,8 +240,11 @@ class SectionScanner {
     char* header = names_[header_];
     for (;;) {
       const Word w = Load(p);
-      const Word stop = BytesOf(w, '=') | BytesOf(w, '\n') | BytesOf(w, '\r');
-      const std::size_t count = stop != 0 ? FirstMarked(stop) : 8;
+      const Word stop = BytesOf(w, '=') | BlanksAndBelow(w);
+      std::size_t count = stop != 0 ? FirstMarked(stop) : 8;
+      // A blank or a control byte other than the line end is a name character.
+      const bool ends = stop != 0 && (p[count] == '=' || p[count] == '\n' || p[count] == '\r');
+      if (stop != 0 && !ends) ++count;
       if (header_length_ + count <= kMaxNameChars) {
         Store(header + header_length_, w);
         header_length_ += count;
@@ -242,7 +252,7 @@ class SectionScanner {
         header_too_long_ = true;
       }
       p += count;
-      if (stop != 0) return p;
+      if (ends) return p;
     }
   }
 
@@ -256,14 +266,22 @@ class SectionScanner {
     const std::size_t text_before = at->text_size - at->node_length;
     for (;;) {
       const Word w = Load(p);
-      const Word stop = BytesOf(w, ' ') | BytesOf(w, '\n') | BytesOf(w, '\r');
-      const std::size_t count = stop != 0 ? FirstMarked(stop) : 8;
+      const Word stop = BlanksAndBelow(w);
+      std::size_t count = stop != 0 ? FirstMarked(stop) : 8;
       if (at->node_length + count > kMaxNodeChars) break;
       const Word node = w ^ ((BytesOf(w, '/') >> 7) * static_cast<unsigned char>('/' ^ '-'));
       Store(at->block + at->field + at->node_length, stop != 0 ? KeepBytes(node, count) : node);
       at->node_length += count;
       p += count;
       if (stop == 0) continue;
+      const char c = *p;
+      if (c != ' ' && c != '\n' && c != '\r') {
+        // A control byte such as a tab is a node character like any other.
+        if (at->node_length + 1 > kMaxNodeChars) break;
+        at->block[at->field + at->node_length++] = c;
+        ++p;
+        continue;
+      }
       at->text_size = text_before + at->node_length;
       if (at->text_size > kNodeTextChars) break;
       return p;
