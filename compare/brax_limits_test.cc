@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "cli_harness.h"
-#include "test_text.h"
+#include "testsupport/cli_harness.h"
+#include "testsupport/test_text.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "cli_harness.h"
+#include "testsupport/cli_harness.h"
 
 namespace {
 

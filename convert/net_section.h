@@ -25,7 +25,7 @@ struct ConvertStorage {
   /// keep their columns (a longer node takes more of the node text than it
   /// adds to its line), and the first line's name.
   static constexpr std::size_t kMaxNetBytes = 32000 * 70 + NetName::kMaxChars;
-  static constexpr std::size_t kOutputBytes = kHandOnBytes + kMaxNetBytes + kMaxLineBytes;
+  static constexpr std::size_t kOutputBytes = kHandOnBytes + kMaxNetBytes + kMaxWireLineBytes;
 
   /// The netlist block being scanned.
   std::unique_ptr<char[]> input{new char[NetlistReader::kBlockBytes + NetlistReader::kBlockSlack]()};

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "fenmark_driver.h"
+#include "conversion_run.h"
 
 namespace fenmark {
 namespace {

@@ -42,7 +42,7 @@ struct NetName {
 
 /// The longest line: a name and two nodes of their longest, with the blanks
 /// laid under the last field.
-constexpr std::size_t kMaxLineBytes =
+constexpr std::size_t kMaxWireLineBytes =
     2 + NetName::kMaxChars + 1 + kMaxNodeChars + 1 + kMaxNodeChars + kFieldBlanks + 4;
 
 namespace layout {
@@ -89,10 +89,6 @@ inline char* OneNodeLineEnd(char* at) {
 /// at most NetName::kMaxChars and nodes kMaxNodeChars characters long.
 void WriteNetLine(WireListWriter* out, const NetName& name, const char* first,
                   std::size_t first_length, const char* second, std::size_t second_length);
-
-/// Writes one completed net and leaves `name` empty, as it is after the first
-/// line. `nodes` is the node text: nodes separated by runs of blanks.
-void WriteNet(WireListWriter* out, NetName* name, const char* nodes, std::size_t size);
 
 }  // namespace fenmark
 
