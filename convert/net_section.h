@@ -28,7 +28,7 @@ struct ConvertStorage {
   static constexpr std::size_t kOutputBytes = kHandOnBytes + kMaxNetBytes + kMaxWireLineBytes;
 
   /// The netlist block being scanned.
-  std::unique_ptr<char[]> input{new char[NetlistReader::kBlockBytes + NetlistReader::kBlockSlack]()};
+  std::unique_ptr<char[]> input{new char[NetlistReader::kBlockBytes + NetlistReader::kBlockSlack]};
   /// The wire list lines of the nets completed since the last hand-on, and
   /// those of the open net.
   std::unique_ptr<char[]> output{new char[kOutputBytes]};

@@ -44,6 +44,9 @@ ReadStatus NetlistReader::Next(NetlistBlock* block) {
   taken_ = cut;
   // The rest of the buffer is kept for the next block: the byte that the
   // line feed past the end covers is put back then.
+  // Scans read a few bytes past the line feed: past what was read they
+  // find zeros.
+  std::memset(buffer_ + filled_, 0, kBlockSlack);
   saved_ = buffer_[cut];
   buffer_[cut] = '\n';
   block->begin = buffer_;

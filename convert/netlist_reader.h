@@ -27,8 +27,7 @@ class NetlistReader {
   static constexpr std::size_t kBlockBytes = 1 << 20;
   static constexpr std::size_t kBlockSlack = 64;
 
-  /// `buffer` holds kBlockBytes + kBlockSlack bytes, all of them set, and
-  /// outlives the reader.
+  /// `buffer` holds kBlockBytes + kBlockSlack bytes and outlives the reader.
   NetlistReader(ByteSource* source, char* buffer) : source_(source), buffer_(buffer) {}
   /// The next block; the one before it is no longer valid then.
   ReadStatus Next(NetlistBlock* block);
