@@ -16,6 +16,7 @@ ReadStatus NetlistReader::Next(NetlistBlock* block) {
     filled_ -= taken_;
     taken_ = 0;
   }
+  const std::size_t kept = filled_;  // holds no line feed
   if (!ended_ && filled_ < kBlockBytes) {
     const long got = source_->Read(buffer_ + filled_, kBlockBytes - filled_);
     if (got < 0) return ReadStatus::kError;
@@ -38,14 +39,13 @@ ReadStatus NetlistReader::Next(NetlistBlock* block) {
   // or where a line fills it.
   std::size_t cut = filled_;
   if (!ended_) {
-    while (cut > 0 && buffer_[cut - 1] != '\n') --cut;
-    if (cut == 0) cut = filled_;
+    while (cut > kept && buffer_[cut - 1] != '\n') --cut;
+    if (cut == kept) cut = filled_;
   }
   taken_ = cut;
-  // The rest of the buffer is kept for the next block: the byte that the
-  // line feed past the end covers is put back then.
   // Scans read a few bytes past the line feed: past what was read they
-  // find zeros.
+  // find zeros. The rest of the buffer is kept for the next block, and the
+  // byte under the line feed is put back then.
   std::memset(buffer_ + filled_, 0, kBlockSlack);
   saved_ = buffer_[cut];
   buffer_[cut] = '\n';
