@@ -102,10 +102,12 @@ RunResult RunToolReading(const std::string& exe, const std::vector<std::string>&
   pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
+    // The write end first: the writing thread may have closed it already,
+    // and its number must not be taken by a file opened here and closed.
+    if (pipe_fds != nullptr) close(pipe_fds[1]);
     int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     int in = pipe_fds != nullptr ? pipe_fds[0] : open(input.c_str(), O_RDONLY);
-    if (pipe_fds != nullptr) close(pipe_fds[1]);
     if (out < 0 || err < 0 || in < 0 || chdir(cwd.c_str()) != 0) _exit(127);
     dup2(in, 0);
     dup2(out, 1);
