@@ -22,10 +22,9 @@ using testsupport::RunResult;
 using testsupport::TempDir;
 using testsupport::WriteFile;
 
-const std::string kBanner =
-    "\nBRAX ver 2.3 "
-    "\nCompares two PCAD Wire lists and reports the differences\n"
-    "Written by the Brax authors, version 2.3 by its maintainers, 2000\n";
+const std::string kBanner = "\nBRAX ver 2.3 "
+                            "\nCompares two PCAD Wire lists and reports the differences\n"
+                            "Written by the Brax authors, version 2.3 by its maintainers, 2000\n";
 const std::string kDone = kBanner + " Done ..  Output : out.rep \n";
 
 std::string Brax() { return testsupport::EnvOr("BRAX_EXE", DEFAULT_BRAX_EXE); }
@@ -71,8 +70,8 @@ TEST_F(BraxLimits, NetTableAtItsLimitsLoadsAndOnePastFails) {
   const struct {
     const char* reason;
     std::string list;
-    int nets;               // for a list that loads
-    const char* message;    // for one that does not
+    int nets;             // for a list that loads
+    const char* message;  // for one that does not
   } rows[] = {
       {"49,999 nets: the end entry fills the start table", testsupport::OneNodeNets(49999), 49999,
        nullptr},

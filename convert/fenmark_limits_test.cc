@@ -60,14 +60,14 @@ std::string NodeLines(char prefix, int lines, int per_line, const char* gap, con
 // character to the last node, which makes it 128001.
 // Through lines of 1800 characters: 1 + 71 * 1800 + 197 scanned characters.
 std::string LongLines(const std::string& more) {
-  return "LONG=\n" + NodeLines('L', 71, 200, " ", "\n") + " " + Nodes('L', 14200, 21) +
-         " END/123" + more + " ;\n";
+  return "LONG=\n" + NodeLines('L', 71, 200, " ", "\n") + " " + Nodes('L', 14200, 21) + " END/123" +
+         more + " ;\n";
 }
 // Through lines of 119 characters, CR LF, two blanks between nodes:
 // 1 + 1075 * 119 + 72.
 std::string ShortLines(const std::string& more) {
-  return "SHORT=\r\n" + NodeLines('S', 1075, 12, "  ", "\r\n") + " " +
-         Nodes('S', 12900, 7, "  ") + "  Z" + more + " ;\r\n";
+  return "SHORT=\r\n" + NodeLines('S', 1075, 12, "  ", "\r\n") + " " + Nodes('S', 12900, 7, "  ") +
+         "  Z" + more + " ;\r\n";
 }
 // The last node and the terminator on a line of their own: 1 + 1185 * 108 + 9 + 8.
 std::string OwnLine(const std::string& more) {
@@ -126,8 +126,8 @@ TEST_F(FenmarkLimits, SmallValuesAtAndPastTheirLimits) {
        thirteen_lines},
       {"a line of 126 characters: two reads", thirteen + "      ;\n", 0, "", thirteen_lines},
       {"125 characters, CR LF", thirteen + "     ;\r\n", 0, "", thirteen_lines},
-      {"a line of 126 characters whose terminator is the 126th", thirteen + "      ;\nM= C/1 ;\n", 0,
-       "", thirteen_lines + One("M", "C-1")},
+      {"a line of 126 characters whose terminator is the 126th", thirteen + "      ;\nM= C/1 ;\n",
+       0, "", thirteen_lines + One("M", "C-1")},
       {"a node of 39 characters", "N= " + x39 + " C/1 ;\n", 0, "", Two("N", x39, "C-1")},
       {"a node of 39 across the cut between two reads", "N=" + std::string(100, ' ') + x39 + " ;\n",
        0, "", One("N", x39)},
@@ -204,7 +204,8 @@ TEST_F(FenmarkLimits, NodeTextOneByteBeyondFails) {
       {"through lines of 1800 characters", LongLines("4"), Failed(77, kNodeText)},
       {"through short lines", ShortLines("Z"), Failed(1081, kNodeText)},
       {"the net's end on a line of its own", OwnLine("4"), Failed(1192, kNodeText)},
-      {"the 127999th character a line feed", Crossing(" E14220/1 E14221/1"), Failed(1191, kNodeText)},
+      {"the 127999th character a line feed", Crossing(" E14220/1 E14221/1"),
+       Failed(1191, kNodeText)},
       {"the 127999th character a node's", Crossing(" E14220/1 E14221/12"), Failed(1191, kNodeText)},
       {"the 127999th character a blank", Crossing(" E14220/1 E14221/1 ;"), Failed(1191, kNodeText)},
       // A node that breaks both limits: the one its characters break first.

@@ -8,7 +8,8 @@ namespace fenmark {
 namespace {
 
 #if defined(__BYTE_ORDER__)
-static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the word scans take byte 0 as the lowest");
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
+              "the word scans take byte 0 as the lowest");
 #endif
 
 /// The scanned characters of one net's node text: its bytes less the
@@ -44,9 +45,7 @@ inline Word BytesOf(Word w, unsigned char c) {
 /// The high bit of each byte of `w` that is a blank or below it: the bytes
 /// that may end a node (a blank, a line feed, a carriage return) and the
 /// few other control bytes.
-inline Word BlanksAndBelow(Word w) {
-  return ~(((w | kHighs) - kOnes * 0x21) | w) & kHighs;
-}
+inline Word BlanksAndBelow(Word w) { return ~(((w | kHighs) - kOnes * 0x21) | w) & kHighs; }
 
 /// The index of the first byte marked in a nonzero `mask` of high bits.
 inline std::size_t FirstMarked(Word mask) {
@@ -74,18 +73,18 @@ enum class State {
 /// Where the open net stands, in its node text and in the output block.
 /// The whole-line scan keeps a copy of it in registers.
 struct Cursor {
-  char* block;                   ///< the output block
-  std::size_t used = 0;          ///< end of the lines laid out
-  std::size_t net_start = 0;     ///< where the open net's lines begin
-  std::size_t field = 0;         ///< the field of the node being scanned
-  std::size_t node_length = 0;   ///< characters of the node being scanned
-  std::size_t text_size = 0;     ///< scanned characters of the open net's node text
-  std::size_t node_count = 0;    ///< nodes of the open net
-  const char* name = nullptr;    ///< the open net's name, blanks after it
+  char* block;                  ///< the output block
+  std::size_t used = 0;         ///< end of the lines laid out
+  std::size_t net_start = 0;    ///< where the open net's lines begin
+  std::size_t field = 0;        ///< the field of the node being scanned
+  std::size_t node_length = 0;  ///< characters of the node being scanned
+  std::size_t text_size = 0;    ///< scanned characters of the open net's node text
+  std::size_t node_count = 0;   ///< nodes of the open net
+  const char* name = nullptr;   ///< the open net's name, blanks after it
   std::size_t name_length = 0;
-  bool first_line = true;        ///< the next line is the net's first, with its name
-  bool half_line = false;        ///< the last line holds one node and may take a second
-  long line = 1;                 ///< the netlist line being scanned
+  bool first_line = true;  ///< the next line is the net's first, with its name
+  bool half_line = false;  ///< the last line holds one node and may take a second
+  long line = 1;           ///< the netlist line being scanned
 
   /// A node begins: its field is laid out, at the start of a new line where
   /// no first node waits for its partner.
@@ -97,7 +96,8 @@ struct Cursor {
       } else {
         // The name column from the blanks that follow the name, or blank.
         std::memcpy(at, layout::kBlanks, 2);
-        std::memcpy(at + 2, first_line && name_length > 0 ? name : layout::kBlanks, kNameColumn + 1);
+        std::memcpy(at + 2, first_line && name_length > 0 ? name : layout::kBlanks,
+                    kNameColumn + 1);
         at += 2 + kNameColumn + 1;
       }
       first_line = false;

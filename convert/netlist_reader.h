@@ -37,7 +37,7 @@ class NetlistReader {
   char* buffer_;
   std::size_t filled_ = 0;  ///< bytes in the buffer
   std::size_t taken_ = 0;   ///< of them, those handed out in the last block
-  char saved_ = 0;           ///< the byte under the line feed past the end
+  char saved_ = 0;          ///< the byte under the line feed past the end
   bool ended_ = false;
 };
 
