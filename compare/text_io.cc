@@ -89,6 +89,12 @@ void BlockWriter::PutRun(const char* text, std::size_t size) {
     used_ += size;
     return;
   }
+  if (size >= kBlockBytes) {
+    // A block of the caller's own goes out as it is, after what is buffered.
+    Flush();
+    Hand(text, size);
+    return;
+  }
   while (size > 0) {
     if (used_ == kBlockBytes) Flush();
     std::size_t room = kBlockBytes - used_;
@@ -100,16 +106,20 @@ void BlockWriter::PutRun(const char* text, std::size_t size) {
   }
 }
 
+void BlockWriter::Hand(const char* bytes, std::size_t size) {
+  if (text_ != nullptr) {
+    text_->append(bytes, size);
+  } else if (file_ == nullptr) {
+    Fail(std::strerror(EBADF));
+  } else if (error_.empty()) {
+    errno = 0;
+    if (std::fwrite(bytes, 1, size, file_) != size) Fail(ErrnoText());
+  }
+}
+
 bool BlockWriter::Flush() {
   if (used_ > 0) {
-    if (text_ != nullptr) {
-      text_->append(buffer_, used_);
-    } else if (file_ == nullptr) {
-      Fail(std::strerror(EBADF));
-    } else if (error_.empty()) {
-      errno = 0;
-      if (std::fwrite(buffer_, 1, used_, file_) != used_) Fail(ErrnoText());
-    }
+    Hand(buffer_, used_);
     used_ = 0;
   }
   return error_.empty();

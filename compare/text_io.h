@@ -107,7 +107,8 @@ class BlockWriter {
   void Put(const char* text, std::size_t size);
   void Put(const char* text);
   void Put(const std::string& text) { Put(text.data(), text.size()); }
-  /// Bytes that hold no LF, copied as they are.
+  /// Bytes that hold no LF, copied as they are; a run of a block or more
+  /// is handed on from where it stands, without a copy.
   void PutRun(const char* text, std::size_t size);
   void PutByte(char c) {
     if (used_ == kBlockBytes) Flush();
@@ -140,6 +141,8 @@ class BlockWriter {
   void Fail(const std::string& reason) {
     if (error_.empty()) error_ = reason;
   }
+  /// Writes `size` bytes to the output, or keeps the failure.
+  void Hand(const char* bytes, std::size_t size);
 
   std::string* text_ = nullptr;
   std::FILE* file_ = nullptr;

@@ -143,6 +143,17 @@ TEST_F(TextIoContract, CrLfWritten) {
   ASSERT_TRUE(out.Commit()) << out.error();
   EXPECT_EQ("one\r\ntwo\r\nthreefour", Read("out.txt"));
   EXPECT_EQ(Names{"out.txt"}, Listing());
+
+  // A run of a block or more, handed on from where it stands, keeps its
+  // place among the buffered bytes.
+  const std::string run(2 * BlockWriter::kBlockBytes + 3, 'r');
+  BlockWriter big;
+  ASSERT_TRUE(big.Open(Path("big.txt")));
+  big.Put("head\n");
+  big.PutRun(run.data(), run.size());
+  big.PutRun("tail", 4);
+  ASSERT_TRUE(big.Commit()) << big.error();
+  EXPECT_EQ("head\r\n" + run + "tail", Read("big.txt"));
 }
 
 TEST_F(TextIoContract, FirstErrorKept) {
