@@ -1,5 +1,7 @@
 #include "text_input.h"
 
+#include <cstring>
+
 namespace wrl_import {
 
 bool TextInput::Fill() {
@@ -14,6 +16,42 @@ bool TextInput::Fill() {
   pos_ = 0;
   filled_ = static_cast<std::size_t>(n);
   return true;
+}
+
+bool TextInput::ReadLine(char* out, std::size_t cap, std::size_t* size, bool* cut) {
+  *size = 0;
+  *cut = false;
+  if (Peek() == kEnd) return false;
+  for (;;) {
+    const char* start = buffer_ + pos_;
+    const std::size_t left = filled_ - pos_;
+    const char* lf = static_cast<const char*>(std::memchr(start, '\n', left));
+    std::size_t run = lf != nullptr ? static_cast<std::size_t>(lf - start) : left;
+    const char* z = static_cast<const char*>(std::memchr(start, 26, run));
+    if (z != nullptr) run = static_cast<std::size_t>(z - start);
+    // Copy what fits, dropping CRs.
+    for (std::size_t k = 0; k < run;) {
+      const char* cr = static_cast<const char*>(std::memchr(start + k, '\r', run - k));
+      const std::size_t piece = (cr != nullptr ? static_cast<std::size_t>(cr - start) : run) - k;
+      const std::size_t take = piece < cap - *size ? piece : cap - *size;
+      std::memcpy(out + *size, start + k, take);
+      *size += take;
+      if (take < piece) *cut = true;
+      k += piece + (cr != nullptr ? 1 : 0);
+    }
+    pos_ += run;
+    if (z != nullptr) {
+      ended_ = true;
+      filled_ = pos_;
+      return true;
+    }
+    if (lf != nullptr) {
+      ++pos_;
+      ++line_;
+      return true;
+    }
+    if (!Fill()) return true;
+  }
 }
 
 }  // namespace wrl_import
