@@ -28,11 +28,15 @@ def name(rng):
 
 
 def ref(rng):
-    return rng.choice(["U", "R", "C", "J", "CONN_BANK", "TP"]) + str(rng.randint(1, 40))
+    if rng.random() < 0.01:
+        return "CONN_BANK" + str(rng.randint(1, 40))
+    return rng.choice(["U", "R", "C", "J", "TP"]) + str(rng.randint(1, 40))
 
 
 def pin(rng):
-    return rng.choice([str(rng.randint(1, 120)), "A%d" % rng.randint(1, 9), "+", "-", "?", "1 2", ""])
+    if rng.random() < 0.01:
+        return rng.choice(["1 2", "", "\x01"])
+    return rng.choice([str(rng.randint(1, 120))] * 6 + ["A%d" % rng.randint(1, 9), "+", "-", "?"])
 
 
 def quote(s):
@@ -109,7 +113,7 @@ def main():
     for n in range(count):
         ext, make = makers[n % len(makers)]
         text = make(rng)
-        data = text.encode("latin-1", "replace") if rng.random() < 0.6 else damage(rng, text)
+        data = text.encode("latin-1", "replace") if rng.random() < 0.75 else damage(rng, text)
         with open(os.path.join(out, "r%05d.%s" % (n, ext)), "wb") as f:
             f.write(data)
 

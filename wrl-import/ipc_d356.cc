@@ -7,13 +7,21 @@ namespace wrl_import {
 
 namespace {
 
+/// A hash of `size` bytes taken eight at a time.
 std::uint64_t HashOf(const char* text, std::size_t size) {
-  std::uint64_t h = 14695981039346656037ull;
-  for (std::size_t k = 0; k < size; ++k) {
-    h ^= static_cast<unsigned char>(text[k]);
-    h *= 1099511628211ull;
+  std::uint64_t h = 0x9E3779B97F4A7C15ull ^ size;
+  std::size_t k = 0;
+  for (; k + 8 <= size; k += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, text + k, 8);
+    h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+    h ^= h >> 32;
   }
-  return h;
+  std::uint64_t w = 0;
+  for (std::size_t j = 0; k + j < size; ++j)
+    w |= static_cast<std::uint64_t>(static_cast<unsigned char>(text[k + j])) << (8 * j);
+  h = (h ^ w) * 0xC4CEB9FE1A85EC53ull;
+  return h ^ (h >> 29);
 }
 
 /// The characters of `line` from `from` up to `to`, without the blanks around them.
@@ -353,7 +361,7 @@ class PinGatherer : public IpcRecordHandler {
     node[r.reference.size()] = '-';
     std::memcpy(node + r.reference.size() + 1, r.pin.data(), r.pin.size());
     // The sink checks the node as it will write it.
-    if (!NetSink::CheckNode(node, size, std::string(storage_->nets.Name(index)), r.line, failure))
+    if (!NetSink::CheckNode(node, size, storage_->nets.Name(index), r.line, failure))
       return false;
     if (storage_->pins.size() == kMaxIpcPins) return Fail(r.line, "more than 200000 pins", failure);
     IpcStorage::Pin p;

@@ -110,7 +110,7 @@ void NetSink::BeginNet(const std::string& name, long line) {
   nodes_.clear();
 }
 
-bool NetSink::CheckNode(const char* node, std::size_t size, const std::string& net, long line,
+bool NetSink::CheckNode(const char* node, std::size_t size, std::string_view net, long line,
                         ImportFailure* failure) {
   const char* why = nullptr;
   if (size > kNodeChars) {
@@ -124,7 +124,7 @@ bool NetSink::CheckNode(const char* node, std::size_t size, const std::string& n
   if (why == nullptr) return true;
   failure->line = line;
   failure->reason = "node \"" + Printable(std::string(node, size)) + "\" of net \"" +
-                    Printable(net) + "\"" + why;
+                    Printable(std::string(net)) + "\"" + why;
   return false;
 }
 
@@ -133,6 +133,27 @@ bool NetSink::AddNode(const char* node, std::size_t size, long line, ImportFailu
   Node n;
   std::memcpy(n.text, node, size);
   n.size = static_cast<std::uint8_t>(size);
+  nodes_.push_back(n);
+  return true;
+}
+
+bool NetSink::AddNode(std::string_view ref, std::string_view pin, long line,
+                      ImportFailure* failure) {
+  const std::size_t size = ref.size() + 1 + pin.size();
+  if (size > kNodeChars) {  // refused, with the whole node in the message
+    std::string node(ref);
+    node.append(1, '-').append(pin);
+    return AddNode(node.data(), node.size(), line, failure);
+  }
+  Node n;
+  std::memcpy(n.text, ref.data(), ref.size());
+  n.text[ref.size()] = '-';
+  std::memcpy(n.text + ref.size() + 1, pin.data(), pin.size());
+  n.size = static_cast<std::uint8_t>(size);
+  for (std::size_t k = 0; k < size; ++k) {
+    const unsigned char c = static_cast<unsigned char>(n.text[k]);
+    if (c <= ' ' || c == 0x7f) return AddNode(n.text, size, line, failure);  // refused there
+  }
   nodes_.push_back(n);
   return true;
 }
@@ -172,26 +193,44 @@ bool NetSink::Claim(const std::string& written, const std::string& original, boo
 
 bool NetSink::EndNet(ImportFailure* failure) {
   if (nodes_.empty()) return true;
-  auto less = [this](std::size_t a, std::size_t b) {
-    const Node& x = nodes_[a];
-    const Node& y = nodes_[b];
-    int c = std::memcmp(x.text, y.text, std::min(x.size, y.size));
-    if (c != 0) return c < 0;
-    if (x.size != y.size) return x.size < y.size;
-    return a < b;
-  };
-  order_.resize(nodes_.size());
-  for (std::size_t k = 0; k < order_.size(); ++k) order_[k] = k;
-  std::sort(order_.begin(), order_.end(), less);
   // A repeated node keeps its first place; later copies are marked by size 0xff.
-  std::size_t kept = order_[0];
-  for (std::size_t k = 1; k < order_.size(); ++k) {
-    Node& cur = nodes_[order_[k]];
-    const Node& first_copy = nodes_[kept];
-    if (first_copy.size == cur.size && std::memcmp(first_copy.text, cur.text, cur.size) == 0)
-      cur.size = 0xff;
-    else
-      kept = order_[k];
+  auto same = [](const Node& x, const Node& y) {
+    return x.size == y.size && std::memcmp(x.text, y.text, x.size) == 0;
+  };
+  if (nodes_.size() <= kFewNodes) {
+    for (std::size_t k = 1; k < nodes_.size(); ++k)
+      for (std::size_t j = 0; j < k; ++j)
+        if (nodes_[j].size != 0xff && same(nodes_[j], nodes_[k])) {
+          nodes_[k].size = 0xff;
+          break;
+        }
+  } else {
+    auto less = [this](std::size_t a, std::size_t b) {
+      const Node& x = nodes_[a];
+      const Node& y = nodes_[b];
+      int c = std::memcmp(x.text, y.text, std::min(x.size, y.size));
+      if (c != 0) return c < 0;
+      if (x.size != y.size) return x.size < y.size;
+      return a < b;
+    };
+    order_.resize(nodes_.size());
+    for (std::size_t k = 0; k < order_.size(); ++k) order_[k] = k;
+    std::sort(order_.begin(), order_.end(), less);
+    std::size_t kept = order_[0];
+    for (std::size_t k = 1; k < order_.size(); ++k) {
+      Node& cur = nodes_[order_[k]];
+      if (same(nodes_[kept], cur))
+        cur.size = 0xff;
+      else
+        kept = order_[k];
+    }
+  }
+  // Most names are written as they are: no copy of the name or the nodes.
+  if (Fits(name_) && !HasFittedForm(name_)) {
+    std::memcpy(written_.text, name_.data(), name_.size());
+    written_.length = name_.size();
+    WriteNodes();
+    return true;
   }
   text_.clear();
   for (const Node& n : nodes_) {
@@ -222,10 +261,26 @@ bool NetSink::EndNet(ImportFailure* failure) {
   }
   std::memcpy(written_.text, written.data(), written.size());
   written_.length = written.size();
-  written_.text[written.size()] = '\0';
-  fenmark::WriteNet(out_, &written_, text_.data(), text_.size());
-  ++nets_written_;
+  WriteNodes();
   return true;
+}
+
+void NetSink::WriteNodes() {
+  // The lines that fenmark::WriteNet lays out, from the nodes themselves.
+  written_.text[written_.length] = '\0';
+  const Node* first = nullptr;
+  for (const Node& n : nodes_) {
+    if (n.size == 0xff) continue;
+    if (first == nullptr) {
+      first = &n;
+      continue;
+    }
+    fenmark::WriteNetLine(out_, written_, first->text, first->size, n.text, n.size);
+    written_.Clear();
+    first = nullptr;
+  }
+  if (first != nullptr) fenmark::WriteNetLine(out_, written_, first->text, first->size, nullptr, 0);
+  written_.Clear();
 }
 
 }  // namespace wrl_import

@@ -18,6 +18,42 @@ bool TextInput::Fill() {
   return true;
 }
 
+std::size_t TextInput::ReadBlock(char* out, std::size_t cap) {
+  if (cap == 0) return 0;
+  std::size_t n = 0;
+  if (pos_ < filled_) {  // what is buffered here first
+    n = filled_ - pos_ < cap ? filled_ - pos_ : cap;
+    std::memcpy(out, buffer_ + pos_, n);
+    pos_ += n;
+  } else {
+    if (ended_) return 0;
+    const long got = source_->Read(out, cap);
+    if (got <= 0) {
+      ended_ = true;
+      failed_ = got < 0;
+      pos_ = filled_ = 0;
+      return 0;
+    }
+    n = static_cast<std::size_t>(got);
+  }
+  const char* z = static_cast<const char*>(std::memchr(out, 26, n));
+  if (z != nullptr) {
+    n = static_cast<std::size_t>(z - out);
+    ended_ = true;
+    pos_ = filled_ = 0;
+  }
+  // Drop the CRs in place.
+  char* cr = static_cast<char*>(std::memchr(out, '\r', n));
+  if (cr != nullptr) {
+    char* to = cr;
+    for (const char* from = cr; from < out + n; ++from)
+      if (*from != '\r') *to++ = *from;
+    n = static_cast<std::size_t>(to - out);
+    if (n == 0 && !ended_) return ReadBlock(out, cap);  // a block of CRs alone
+  }
+  return n;
+}
+
 bool TextInput::ReadLine(char* out, std::size_t cap, std::size_t* size, bool* cut) {
   *size = 0;
   *cut = false;
