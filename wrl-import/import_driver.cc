@@ -11,6 +11,7 @@
 
 #include "fenmark_options.h"
 #include "kicad_netlist.h"
+#include "legacy_netlist.h"
 #include "text_io.h"
 
 namespace wrl_import {
@@ -24,6 +25,7 @@ const char kHelp[] =
     "Usage: wrl-import [options] FileName <output.wrl>\n"
     "Converts a KiCad or IPC-D-356 netlist into a PCAD wire list (by default the netlist's stem and .wrl).\n"
     "Options come before the file names; -- ends them (a file named -x: ./-x or -- -x).\n"
+    "  -q, --quiet          print no warnings\n"
     "  --help               show this text and exit\n"
     "  --version            show the program's name and version and exit\n";
 
@@ -79,10 +81,18 @@ std::string HeaderComment(NetlistFormat format) {
 
 bool ImportNetlist(NetlistFormat format, TextInput* input, IpcStorage* ipc,
                    fenmark::WireListWriter* out, const NetSink::Warn& warn,
-                   ImportFailure* failure) {
-  NetSink sink(out, warn);
-  if (format == NetlistFormat::kKicad) return ReadKicadNetlist(input, &sink, failure);
-  return ReadIpcD356(input, ipc, &sink, failure);
+                   ImportFailure* failure, bool quiet) {
+  Warnings warnings(warn, quiet);
+  NetSink sink(out, &warnings);
+  bool ok;
+  if (format == NetlistFormat::kKicad)
+    ok = ReadKicadNetlist(input, &sink, failure);
+  else if (format == NetlistFormat::kKicadLegacy)
+    ok = ReadLegacyNetlist(input, &ipc->gathered, &sink, failure);
+  else
+    ok = ReadIpcD356(input, ipc, &sink, failure);
+  warnings.Finish();
+  return ok;
 }
 
 std::string InputStem(const std::string& path) {
@@ -92,9 +102,30 @@ std::string InputStem(const std::string& path) {
   return dot == std::string::npos ? component : component.substr(0, dot);
 }
 
+/// Takes -q and --quiet out of the options of `argv` (those before "--" and
+/// before the first argument that is not an option); true when one was there.
+bool TakeQuiet(std::vector<char*>* args) {
+  bool quiet = false;
+  for (std::size_t k = 1; k < args->size();) {
+    const std::string arg = (*args)[k];
+    if (arg == "--" || arg == "-" || arg.empty() || arg[0] != '-') break;
+    if (arg == "-q" || arg == "--quiet") {
+      quiet = true;
+      args->erase(args->begin() + static_cast<std::ptrdiff_t>(k));
+    } else {
+      ++k;
+    }
+  }
+  return quiet;
+}
+
 int RunWrlImport(int argc, char** argv) {
   // The converter's command-line rules: options before the file names.
-  const fenmark::FenmarkCommandLine command = fenmark::ParseFenmarkCommandLine(argc, argv);
+  std::vector<char*> args(argv, argv + argc);
+  const bool quiet = TakeQuiet(&args);
+  args.push_back(nullptr);
+  const fenmark::FenmarkCommandLine command =
+      fenmark::ParseFenmarkCommandLine(static_cast<int>(args.size() - 1), args.data());
   const fenmark::ConverterTexts texts = {kHelp,   "wrl-import",  CORVANE_VERSION,
                                          kBanner, kOptionsUsage, kUsage};
   const int early = fenmark::StartConverterRun(command, texts);
@@ -120,7 +151,7 @@ int RunWrlImport(int argc, char** argv) {
 
   // The storage for an IPC-D-356 file is taken whole, before the output is made.
   std::unique_ptr<IpcStorage> ipc;
-  if (format == NetlistFormat::kIpcD356) {
+  if (format == NetlistFormat::kIpcD356 || format == NetlistFormat::kKicadLegacy) {
     try {
       ipc.reset(new IpcStorage);
     } catch (const std::bad_alloc&) {
@@ -153,10 +184,13 @@ int RunWrlImport(int argc, char** argv) {
   TextInput input(&bytes);
   auto warn = [&netlist_name](long line, const std::string& text) {
     std::fflush(stdout);
-    std::fprintf(stderr, "Warning: %s:%ld: %s\n", netlist_name.c_str(), line, text.c_str());
+    if (line > 0)
+      std::fprintf(stderr, "Warning: %s:%ld: %s\n", netlist_name.c_str(), line, text.c_str());
+    else
+      std::fprintf(stderr, "Warning: %s: %s\n", netlist_name.c_str(), text.c_str());
   };
   ImportFailure failure;
-  if (!ImportNetlist(format, &input, ipc.get(), &out, warn, &failure)) {
+  if (!ImportNetlist(format, &input, ipc.get(), &out, warn, &failure, quiet)) {
     if (failure.read_error)
       FailExit(kProcessingFailure, "can't read " + netlist_name + ": " + failure.reason);
     FailExit(kProcessingFailure,

@@ -7,23 +7,6 @@ namespace wrl_import {
 
 namespace {
 
-/// A hash of `size` bytes taken eight at a time.
-std::uint64_t HashOf(const char* text, std::size_t size) {
-  std::uint64_t h = 0x9E3779B97F4A7C15ull ^ size;
-  std::size_t k = 0;
-  for (; k + 8 <= size; k += 8) {
-    std::uint64_t w;
-    std::memcpy(&w, text + k, 8);
-    h = (h ^ w) * 0xFF51AFD7ED558CCDull;
-    h ^= h >> 32;
-  }
-  std::uint64_t w = 0;
-  for (std::size_t j = 0; k + j < size; ++j)
-    w |= static_cast<std::uint64_t>(static_cast<unsigned char>(text[k + j])) << (8 * j);
-  h = (h ^ w) * 0xC4CEB9FE1A85EC53ull;
-  return h ^ (h >> 29);
-}
-
 /// The characters of `line` from `from` up to `to`, without the blanks around them.
 std::string_view Field(std::string_view line, std::size_t from, std::size_t to) {
   if (from >= line.size()) return std::string_view();
@@ -142,58 +125,85 @@ void ReadOutlinePoints(std::string_view line, std::size_t from, IpcRecordStorage
   }
 }
 
+/// The short key that Allegro and KiCad use in records for "NNAMEm0000":
+/// one letter and digits.
+bool IsShortKey(std::string_view name) {
+  if (name.size() < 2 || !((name[0] >= 'a' && name[0] <= 'z') || (name[0] >= 'A' && name[0] <= 'Z')))
+    return false;
+  for (std::size_t k = 1; k < name.size(); ++k)
+    if (!IsDigit(name[k])) return false;
+  return true;
+}
+
+/// A record name that is most likely such a key: "m" or "M" and four digits or more.
+bool LooksLikeShortKey(std::string_view name) {
+  return name.size() >= 5 && (name[0] == 'm' || name[0] == 'M') && IsShortKey(name);
+}
+
+/// Reads the alias of a "P  NNAME..." line, or of a comment line in that
+/// form (`comment`), which is left out, with a warning, where it cannot be
+/// taken.
+bool DefineAlias(std::string_view line, long number, bool cut, bool comment,
+                 IpcRecordStorage* storage, IpcRecordHandler* handler, ImportFailure* failure) {
+  auto fail = [failure, number](const std::string& reason) {
+    failure->line = number;
+    failure->reason = reason;
+    return false;
+  };
+  auto leave_out = [handler, number](const std::string& why) {
+    handler->OnWarning(IpcWarning::kIgnoredAlias, number, why);
+    return true;
+  };
+  const std::size_t blank = line.find(' ', 3);
+  const std::string_view key = Field(line, 3, blank);
+  if (cut) {
+    if (comment) return leave_out("a comment line longer than 1024 characters, left out");
+    return fail("an alias line longer than 1024 characters");
+  }
+  const std::string_view text =
+      blank == std::string_view::npos ? std::string_view() : Field(line, blank, line.size());
+  if (text.empty()) {
+    if (comment) return true;  // a comment after all
+    return fail("the alias " + std::string(key) + " stands for no name");
+  }
+  const long existing = storage->aliases.Find(key);
+  if (existing >= 0) {
+    const std::string_view held =
+        storage->texts.Name(storage->defined[storage->aliases.Value(existing)].text);
+    if (held == text) return true;
+    if (comment)
+      return leave_out("the alias " + std::string(key) + " in this comment line is left out: it " +
+                       "already stands for \"" + Printable(std::string(held)) + "\"");
+    return fail("the alias " + std::string(key) + " is defined twice");
+  }
+  std::string_view short_key = key.substr(5);
+  if (!IsShortKey(short_key) || storage->aliases.Find(short_key) >= 0) short_key = std::string_view();
+  if (storage->unresolved.Find(key) >= 0 ||
+      (!short_key.empty() && storage->unresolved.Find(short_key) >= 0))
+    return fail("the alias " + std::string(key) + " is defined after records use it");
+  bool added = false;
+  const long t = storage->texts.FindOrAdd(text, 0, &added);
+  const std::uint32_t index = static_cast<std::uint32_t>(storage->defined.size());
+  const long k = t < 0 ? -1 : storage->aliases.Add(key, index);
+  if (k < 0 || (!short_key.empty() && storage->aliases.Add(short_key, index) < 0))
+    return fail("more aliases than the converter holds (49999, 2 MB of names)");
+  IpcRecordStorage::Alias a;
+  a.text = static_cast<std::uint32_t>(t);
+  a.key = static_cast<std::uint32_t>(k);
+  a.line = number;
+  storage->defined.push_back(a);
+  IpcAlias alias;
+  alias.line = number;
+  alias.key = key;
+  alias.name = storage->texts.Name(t);
+  handler->OnAlias(alias);
+  return true;
+}
+
 }  // namespace
 
-NameTable::NameTable() : slots_(2 * kMaxIpcNames + 1, -1) {
-  text_.reserve(kIpcNameBytes);
-  entries_.reserve(kMaxIpcNames);
-}
-
-void NameTable::Clear() {
-  for (const Entry& e : entries_) slots_[e.slot] = -1;
-  text_.clear();
-  entries_.clear();
-}
-
-std::size_t NameTable::SlotOf(std::string_view name) const {
-  std::size_t k = static_cast<std::size_t>(HashOf(name.data(), name.size()) % slots_.size());
-  for (;; k = (k + 1) % slots_.size()) {
-    std::int32_t e = slots_[k];
-    if (e < 0) return k;
-    const Entry& entry = entries_[static_cast<std::size_t>(e)];
-    if (entry.size == name.size() && std::memcmp(text_.data() + entry.start, name.data(), name.size()) == 0)
-      return k;
-  }
-}
-
-long NameTable::Find(std::string_view name) const { return slots_[SlotOf(name)]; }
-
-long NameTable::FindOrAdd(std::string_view name, std::uint32_t value, bool* added) {
-  const std::size_t slot = SlotOf(name);
-  *added = false;
-  if (slots_[slot] >= 0) return slots_[slot];
-  if (entries_.size() == kMaxIpcNames || text_.size() + name.size() > kIpcNameBytes) return -1;
-  entries_.push_back({static_cast<std::uint32_t>(text_.size()),
-                      static_cast<std::uint32_t>(name.size()), value,
-                      static_cast<std::uint32_t>(slot)});
-  text_.append(name.data(), name.size());
-  slots_[slot] = static_cast<std::int32_t>(entries_.size() - 1);
-  *added = true;
-  return static_cast<long>(entries_.size() - 1);
-}
-
-long NameTable::Add(std::string_view name, std::uint32_t value) {
-  bool added = false;
-  return FindOrAdd(name, value, &added);
-}
-
-std::string_view NameTable::Name(long index) const {
-  const Entry& e = entries_[static_cast<std::size_t>(index)];
-  return std::string_view(text_.data() + e.start, e.size);
-}
-
 IpcRecordStorage::IpcRecordStorage() {
-  alias_used.reserve(kMaxIpcNames);
+  defined.reserve(kMaxIpcNames);
   outline.reserve(1024);
 }
 
@@ -202,7 +212,7 @@ bool ReadIpcRecords(TextInput* input, IpcRecordStorage* storage, IpcRecordHandle
   storage->aliases.Clear();
   storage->texts.Clear();
   storage->unresolved.Clear();
-  storage->alias_used.clear();
+  storage->defined.clear();
   storage->outline.clear();
   long number = 0;
   std::size_t size = 0;
@@ -240,7 +250,14 @@ bool ReadIpcRecords(TextInput* input, IpcRecordStorage* storage, IpcRecordHandle
   while (!ended && input->ReadLine(storage->line, kIpcLineChars, &size, &cut)) {
     ++number;
     const std::string_view line(storage->line, size);
-    if (line.empty() || line[0] == 'C') continue;  // comments
+    if (line.empty()) continue;
+    if (line[0] == 'C') {
+      // A comment, or an alias that a layout tool wrote as one.
+      if (line.size() > 9 && line.compare(1, 7, "  NNAME") == 0 && line[8] != ' ') {
+        if (!DefineAlias(line, number, cut, true, storage, handler, failure)) return false;
+      }
+      continue;
+    }
     if (line[0] == 'P') {
       const std::size_t blank = line.find(' ', 3);
       const std::string_view key = Field(line, 3, blank);
@@ -256,28 +273,7 @@ bool ReadIpcRecords(TextInput* input, IpcRecordStorage* storage, IpcRecordHandle
         continue;
       }
       if (!StartsWith(key, "NNAME")) continue;  // other parameters say nothing of nets
-      if (cut) return fail("an alias line longer than 1024 characters");
-      const std::string_view text =
-          blank == std::string_view::npos ? std::string_view() : Field(line, blank, line.size());
-      if (text.empty()) return fail("the alias " + std::string(key) + " stands for no name");
-      long existing = storage->aliases.Find(key);
-      if (existing >= 0) {
-        if (storage->texts.Name(storage->aliases.Value(existing)) != text)
-          return fail("the alias " + std::string(key) + " is defined twice");
-        continue;
-      }
-      if (storage->unresolved.Find(key) >= 0)
-        return fail("the alias " + std::string(key) + " is defined after records use it");
-      bool added = false;
-      long t = storage->texts.FindOrAdd(text, 0, &added);
-      if (t < 0 || storage->aliases.Add(key, static_cast<std::uint32_t>(t)) < 0)
-        return fail("more aliases than the converter holds (49999, 2 MB of names)");
-      storage->alias_used.push_back(0);
-      IpcAlias alias;
-      alias.line = number;
-      alias.key = key;
-      alias.name = storage->texts.Name(t);
-      handler->OnAlias(alias);
+      if (!DefineAlias(line, number, cut, false, storage, handler, failure)) return false;
       continue;
     }
     if (StartsWith(line, "089")) {
@@ -317,11 +313,12 @@ bool ReadIpcRecords(TextInput* input, IpcRecordStorage* storage, IpcRecordHandle
     record.pin = Field(line, 27, 31);
     record.net = record.written_net == "N/C" ? std::string_view() : record.written_net;
     if (!record.net.empty()) {
-      if (StartsWith(record.net, "NNAME")) {
-        long alias = storage->aliases.Find(record.net);
+      if (StartsWith(record.net, "NNAME") || IsShortKey(record.net)) {
+        const long alias = storage->aliases.Find(record.net);
         if (alias >= 0) {
-          storage->alias_used[static_cast<std::size_t>(alias)] = 1;
-          record.net = storage->texts.Name(storage->aliases.Value(alias));
+          IpcRecordStorage::Alias& a = storage->defined[storage->aliases.Value(alias)];
+          a.used = true;
+          record.net = storage->texts.Name(a.text);
         } else {
           bool added = false;
           storage->unresolved.FindOrAdd(record.net, static_cast<std::uint32_t>(number), &added);
@@ -338,71 +335,52 @@ bool ReadIpcRecords(TextInput* input, IpcRecordStorage* storage, IpcRecordHandle
     return false;
   }
   if (!ended) return fail("the file ends without its 999 record");
+  for (const IpcRecordStorage::Alias& a : storage->defined)
+    if (!a.used)
+      handler->OnWarning(IpcWarning::kUnusedAlias, a.line,
+                         "the alias " + std::string(storage->aliases.Name(a.key)) + " (\"" +
+                             Printable(std::string(storage->texts.Name(a.text))) +
+                             "\") is used by no record");
+  for (std::size_t k = 0; k < storage->unresolved.size(); ++k) {
+    const std::string_view name = storage->unresolved.Name(static_cast<long>(k));
+    if (StartsWith(name, "NNAME") || LooksLikeShortKey(name))
+      handler->OnWarning(IpcWarning::kUndefinedAlias,
+                         static_cast<long>(storage->unresolved.Value(static_cast<long>(k))),
+                         "net \"" + Printable(std::string(name)) +
+                             "\" has the form of an alias, but no alias of that name is defined");
+  }
   return true;
 }
-
-IpcStorage::IpcStorage() { pins.reserve(kMaxIpcPins); }
 
 namespace {
 
 /// Gathers the pins of the test records, net by net.
 class PinGatherer : public IpcRecordHandler {
  public:
-  explicit PinGatherer(IpcStorage* storage) : storage_(storage) {}
+  PinGatherer(GatheredPins* pins, Warnings* warnings) : pins_(pins), warnings_(warnings) {}
 
   bool OnTestRecord(const IpcTestRecord& r, ImportFailure* failure) override {
     if (r.reference.empty() || r.reference == "VIA" || r.net.empty()) return true;
-    bool added = false;
-    const long index = storage_->nets.FindOrAdd(r.net, static_cast<std::uint32_t>(r.line), &added);
-    if (index < 0) return Fail(r.line, "more nets than the converter holds (49999, 2 MB of names)", failure);
-    char node[kIpcLineChars];
-    const std::size_t size = r.reference.size() + 1 + r.pin.size();
-    std::memcpy(node, r.reference.data(), r.reference.size());
-    node[r.reference.size()] = '-';
-    std::memcpy(node + r.reference.size() + 1, r.pin.data(), r.pin.size());
-    // The sink checks the node as it will write it.
-    if (!NetSink::CheckNode(node, size, storage_->nets.Name(index), r.line, failure))
-      return false;
-    if (storage_->pins.size() == kMaxIpcPins) return Fail(r.line, "more than 200000 pins", failure);
-    IpcStorage::Pin p;
-    p.net = static_cast<std::uint32_t>(index);
-    p.order = static_cast<std::uint32_t>(storage_->pins.size());
-    p.size = static_cast<std::uint8_t>(size);
-    std::memcpy(p.node, node, size);
-    storage_->pins.push_back(p);
-    return true;
+    return pins_->Add(r.net, r.reference, r.pin, r.line, failure);
+  }
+  void OnWarning(IpcWarning kind, long line, const std::string& text) override {
+    static const WarningKind kKinds[] = {WarningKind::kUnusedAlias, WarningKind::kUndefinedAlias,
+                                         WarningKind::kIgnoredAlias};
+    warnings_->Warn(kKinds[static_cast<int>(kind)], line, text);
   }
 
  private:
-  static bool Fail(long line, const char* reason, ImportFailure* failure) {
-    failure->line = line;
-    failure->reason = reason;
-    return false;
-  }
-  IpcStorage* storage_;
+  GatheredPins* pins_;
+  Warnings* warnings_;
 };
 
 }  // namespace
 
 bool ReadIpcD356(TextInput* input, IpcStorage* storage, NetSink* sink, ImportFailure* failure) {
-  storage->pins.clear();
-  storage->nets.Clear();
-  PinGatherer gatherer(storage);
+  storage->gathered.Clear();
+  PinGatherer gatherer(&storage->gathered, sink->warnings());
   if (!ReadIpcRecords(input, &storage->records, &gatherer, failure)) return false;
-
-  // Net by net in the order of first appearance, each net's pins in file order.
-  std::vector<IpcStorage::Pin>& pins = storage->pins;
-  std::sort(pins.begin(), pins.end(), [](const IpcStorage::Pin& a, const IpcStorage::Pin& b) {
-    return a.net != b.net ? a.net < b.net : a.order < b.order;
-  });
-  for (std::size_t k = 0; k < pins.size();) {
-    const long net = static_cast<long>(pins[k].net);
-    sink->BeginNet(std::string(storage->nets.Name(net)), static_cast<long>(storage->nets.Value(net)));
-    for (; k < pins.size() && static_cast<long>(pins[k].net) == net; ++k)
-      if (!sink->AddNode(pins[k].node, pins[k].size, 0, failure)) return false;
-    if (!sink->EndNet(failure)) return false;
-  }
-  return true;
+  return storage->gathered.WriteTo(sink, failure);
 }
 
 }  // namespace wrl_import

@@ -42,50 +42,16 @@
 #include <string_view>
 #include <vector>
 
+#include "gathered_pins.h"
 #include "net_sink.h"
 #include "text_input.h"
 
 namespace wrl_import {
 
-/// How much one file may hold: more pins and nets than a wire list reader takes.
-constexpr std::size_t kMaxIpcPins = 200000;
-constexpr std::size_t kMaxIpcNames = 49999;
-constexpr std::size_t kIpcNameBytes = 1 << 21;
 /// Characters of a line that are looked at; a longer alias line is refused.
 constexpr std::size_t kIpcLineChars = 1024;
 /// Points of one outline that are kept; the rest are left out.
 constexpr std::size_t kMaxIpcOutlinePoints = 65536;
-
-/// Strings kept back to back in one arena, found through a hash table; all
-/// sizes are fixed when it is made, so views of its names stay valid.
-class NameTable {
- public:
-  NameTable();
-  /// The index of `name`, or -1.
-  long Find(std::string_view name) const;
-  /// The index of `name`, added with `value` when not yet held; -1 when the
-  /// table is full. `*added` tells which.
-  long FindOrAdd(std::string_view name, std::uint32_t value, bool* added);
-  /// Adds `name` (not yet held) with `value`; -1 when the table is full.
-  long Add(std::string_view name, std::uint32_t value);
-  std::string_view Name(long index) const;
-  std::uint32_t& Value(long index) { return entries_[static_cast<std::size_t>(index)].value; }
-  std::size_t size() const { return entries_.size(); }
-  void Clear();
-
- private:
-  struct Entry {
-    std::uint32_t start;
-    std::uint32_t size;
-    std::uint32_t value;
-    std::uint32_t slot;
-  };
-  std::size_t SlotOf(std::string_view name) const;
-
-  std::string text_;
-  std::vector<Entry> entries_;
-  std::vector<std::int32_t> slots_;  ///< index into entries_, -1 when free
-};
 
 /// What a step of the coordinates is, from the "P  UNITS" record.
 struct IpcUnits {
@@ -120,8 +86,9 @@ struct IpcTestRecord {
   int rotation = 0;               ///< counter-clockwise, as written
 };
 
-/// One "P  NNAME" alias: records name the net by `key` (or by `key`
-/// without "NNAME" when the rest holds a letter, as Allegro writes them).
+/// One "P  NNAME" alias (or "C  NNAME", as some layout tools write it):
+/// records name the net by `key`, or by `key` without "NNAME" when the rest
+/// is one letter and digits ("NNAMEm0000" as "m0000").
 struct IpcAlias {
   long line = 0;
   std::string_view key;   ///< "NNAME1", "NNAMEm0000"
@@ -141,7 +108,7 @@ struct IpcOutline {
   bool cut = false;  ///< more than kMaxIpcOutlinePoints points; the rest left out
 };
 
-enum class IpcWarning : std::uint8_t { kUnusedAlias, kUndefinedAlias };
+enum class IpcWarning : std::uint8_t { kUnusedAlias, kUndefinedAlias, kIgnoredAlias };
 
 class IpcRecordHandler {
  public:
@@ -158,10 +125,17 @@ class IpcRecordHandler {
 struct IpcRecordStorage {
   IpcRecordStorage();
 
-  NameTable aliases;  ///< keys; value: index of the full name in `texts`
-  NameTable texts;    ///< the full names that aliases stand for
+  struct Alias {
+    std::uint32_t text;  ///< index of the name in `texts`
+    std::uint32_t key;   ///< index of the key in `aliases`
+    long line;
+    bool used = false;
+  };
+
+  NameTable aliases;     ///< keys, and Allegro's short keys; value: index in `defined`
+  NameTable texts;       ///< the full names that aliases stand for
   NameTable unresolved;  ///< record names of an alias's form without one; value: line
-  std::vector<std::uint8_t> alias_used;
+  std::vector<Alias> defined;
   std::vector<IpcPoint> outline;
   std::string outline_kind;
   char line[kIpcLineChars];
@@ -175,18 +149,8 @@ bool ReadIpcRecords(TextInput* input, IpcRecordStorage* storage, IpcRecordHandle
 
 /// The storage of one conversion, taken at full size at start.
 struct IpcStorage {
-  IpcStorage();
-
-  struct Pin {
-    std::uint32_t net;
-    std::uint32_t order;  ///< place in the file
-    std::uint8_t size;
-    char node[kNodeChars];
-  };
-
   IpcRecordStorage records;
-  std::vector<Pin> pins;
-  NameTable nets;  ///< resolved net names; value: line of the first record
+  GatheredPins gathered;
 };
 
 /// Converts the file; false, with `*failure` set, on a record that cannot be

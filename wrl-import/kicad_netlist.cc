@@ -34,6 +34,12 @@ class Tokenizer {
 
   Token Next(ImportFailure* failure) {
     quoted_ = false;
+    if (at_start_) {
+      // A UTF-8 mark before "(export" is passed over.
+      at_start_ = false;
+      while (end_ - pos_ < 3 && !eof_) Refill(pos_);
+      if (end_ - pos_ >= 3 && std::memcmp(&block_[pos_], "\xEF\xBB\xBF", 3) == 0) pos_ += 3;
+    }
     // The blanks between tokens.
     for (;;) {
       while (pos_ < end_) {
@@ -283,6 +289,7 @@ class Tokenizer {
   std::size_t pos_ = 0;
   std::size_t end_ = 0;
   bool eof_ = false;
+  bool at_start_ = true;
   std::string_view value_;
   std::string scratch_;
   bool quoted_ = false;

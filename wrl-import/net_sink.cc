@@ -9,6 +9,10 @@ namespace {
 
 bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7f; }
 
+bool IsWordChar(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
 std::uint32_t Fnv32(const std::string& text, unsigned round) {
   std::uint32_t h = 2166136261u;
   auto mix = [&h](unsigned char c) {
@@ -71,14 +75,33 @@ std::string FitNetName(const std::string& original, const std::string& first_nod
     std::string name = "~" + first_node;
     return round == 0 ? name : name + "~" + NameCode(first_node, round);
   }
+  // KiCad names a net that has no name of its own after what it joins:
+  // "Net-(R1-Pad2)", "unconnected-(U1-VAA-Pad1)". The part in brackets is
+  // what tells it apart, written "~U1-VAA-Pad1" where it fits.
+  std::string_view inner;
+  for (std::string_view form : {"Net-(", "unconnected-("})
+    if (clean.size() > form.size() + 1 && clean.compare(0, form.size(), form) == 0 &&
+        clean.back() == ')')
+      inner = std::string_view(clean).substr(form.size(), clean.size() - form.size() - 1);
+  if (!inner.empty()) {
+    if (round == 0 && inner.size() + 1 <= kNameChars) return "~" + std::string(inner);
+    clean = std::string(inner);
+  }
   std::string end = clean;
   if (end.size() > kKeptEndChars) {
     const std::size_t cut = end.size() - kKeptEndChars;
     const bool whole = end[cut - 1] == '/';
+    const bool in_word = IsWordChar(end[cut - 1]) && IsWordChar(end[cut]);
     end = end.substr(cut);
     // Of a hierarchical name, keep whole components: start at a "/" inside.
     std::size_t slash = end.find('/');
-    if (!whole && slash != std::string::npos && slash + 1 < end.size()) end = end.substr(slash);
+    if (!whole && slash != std::string::npos && slash + 1 < end.size()) {
+      end = end.substr(slash);
+    } else if (!whole && in_word) {
+      // Else keep whole words: start after a separator inside.
+      std::size_t sep = end.find_first_of("_-.:()[]{}<> ");
+      if (sep != std::string::npos && sep + 1 < end.size()) end = end.substr(sep + 1);
+    }
     std::size_t start = end.find_first_not_of(' ');
     end.erase(0, start == std::string::npos ? end.size() : start);
   }
@@ -101,8 +124,8 @@ std::string Printable(const std::string& text) {
   return out;
 }
 
-NetSink::NetSink(fenmark::WireListWriter* out, Warn warn)
-    : out_(out), warn_(std::move(warn)) {}
+NetSink::NetSink(fenmark::WireListWriter* out, Warnings* warnings)
+    : out_(out), warnings_(warnings) {}
 
 void NetSink::BeginNet(const std::string& name, long line) {
   name_ = name;
@@ -257,7 +280,7 @@ bool NetSink::EndNet(ImportFailure* failure) {
                                      : "net name \"" + Printable(name_) + "\"";
     text += " written as \"" + written + "\"";
     if (round > 1) text += " to keep it apart from another net";
-    warn_(line_, text);
+    warnings_->Warn(WarningKind::kNetName, line_, text);
   }
   std::memcpy(written_.text, written.data(), written.size());
   written_.length = written.size();

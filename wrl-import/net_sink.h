@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "warnings.h"
 #include "wire_list_writer.h"
 
 namespace wrl_import {
@@ -47,9 +48,11 @@ std::string Printable(const std::string& text);
 
 class NetSink {
  public:
-  using Warn = std::function<void(long line, const std::string& text)>;
+  using Warn = Warnings::Print;
 
-  NetSink(fenmark::WireListWriter* out, Warn warn);
+  NetSink(fenmark::WireListWriter* out, Warnings* warnings);
+
+  Warnings* warnings() { return warnings_; }
 
   /// Starts a net read at `line` of the input.
   void BeginNet(const std::string& name, long line);
@@ -93,7 +96,7 @@ class NetSink {
              ImportFailure* failure);
 
   fenmark::WireListWriter* out_;
-  Warn warn_;
+  Warnings* warnings_;
   std::string name_;
   long line_ = 0;
   std::vector<Node> nodes_;
