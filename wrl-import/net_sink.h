@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "convert/wire_list_writer.h"
 #include "warnings.h"
-#include "wire_list_writer.h"
 
 namespace wrl_import {
 
