@@ -42,17 +42,9 @@ class Tokenizer {
     }
     // The blanks between tokens.
     for (;;) {
-      while (pos_ < end_) {
-        const unsigned char k = kClasses.of[static_cast<unsigned char>(block_[pos_])];
-        if (k == kBlank) {
-          ++pos_;
-        } else if (k == kLineEnd) {
-          ++pos_;
-          ++line_;
-        } else {
-          break;
-        }
-      }
+      std::size_t k = pos_;
+      SkipBlanks(&k, &line_);
+      pos_ = k;
       if (pos_ < end_ || !Refill(end_)) break;
     }
     token_line_ = line_;
@@ -92,14 +84,27 @@ class Tokenizer {
  private:
   static constexpr std::size_t kBlockBytes = 1 << 20;
 
+  /// Passes over the blanks from `*k` on, counting line ends into `*lines`.
   void SkipBlanks(std::size_t* k, long* lines) const {
-    for (; *k < end_; ++*k) {
-      const unsigned char c = kClasses.of[static_cast<unsigned char>(block_[*k])];
-      if (c == kLineEnd)
-        ++*lines;
-      else if (c != kBlank)
+    const char* const b = block_.data();
+    const std::size_t end = end_;
+    std::size_t at = *k;
+    long n = 0;
+    while (at < end) {
+      const char c = b[at];
+      if (c == ' ') {  // most of them
+        ++at;
+        continue;
+      }
+      const unsigned char kind = kClasses.of[static_cast<unsigned char>(c)];
+      if (kind == kLineEnd)
+        ++n;
+      else if (kind != kBlank)
         break;
+      ++at;
     }
+    *k = at;
+    *lines += n;
   }
 
   /// "(HEAD VALUE)" at `*k` after blanks, VALUE a symbol or a string
