@@ -43,7 +43,8 @@ std::size_t NameTable::SlotOf(std::string_view name) const {
     std::int32_t e = slots_[k];
     if (e < 0) return k;
     const Entry& entry = entries_[static_cast<std::size_t>(e)];
-    if (entry.size == name.size() && std::memcmp(text_.data() + entry.start, name.data(), name.size()) == 0)
+    if (entry.size == name.size() &&
+        (name.empty() || std::memcmp(text_.data() + entry.start, name.data(), name.size()) == 0))
       return k;
   }
 }
@@ -98,9 +99,10 @@ bool GatheredPins::Add(std::string_view net, std::string_view ref, std::string_v
     node.append(1, '-').append(pin);
     return NetSink::CheckNode(node.data(), node.size(), nets_.Name(index), line, failure);
   }
-  std::memcpy(p.node, ref.data(), ref.size());
+  // An empty view may hold no pointer at all: copy only what is there.
+  if (!ref.empty()) std::memcpy(p.node, ref.data(), ref.size());
   p.node[ref.size()] = '-';
-  std::memcpy(p.node + ref.size() + 1, pin.data(), pin.size());
+  if (!pin.empty()) std::memcpy(p.node + ref.size() + 1, pin.data(), pin.size());
   // The sink checks the node as it will write it.
   if (!NetSink::CheckNode(p.node, size, nets_.Name(index), line, failure)) return false;
   if (pins_.size() == kMaxIpcPins) return fail("more than 200000 pins");

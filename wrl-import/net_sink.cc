@@ -170,9 +170,10 @@ bool NetSink::AddNode(std::string_view ref, std::string_view pin, long line,
     return AddNode(node.data(), node.size(), line, failure);
   }
   Node n;
-  std::memcpy(n.text, ref.data(), ref.size());
+  // An empty view may hold no pointer at all: copy only what is there.
+  if (!ref.empty()) std::memcpy(n.text, ref.data(), ref.size());
   n.text[ref.size()] = '-';
-  std::memcpy(n.text + ref.size() + 1, pin.data(), pin.size());
+  if (!pin.empty()) std::memcpy(n.text + ref.size() + 1, pin.data(), pin.size());
   n.size = static_cast<std::uint8_t>(size);
   for (std::size_t k = 0; k < size; ++k) {
     const unsigned char c = static_cast<unsigned char>(n.text[k]);
