@@ -33,7 +33,7 @@ bool Number(std::string_view line, std::size_t* at, long* value) {
   if (k == line.size() || !IsDigit(line[k])) return false;
   long v = 0;
   for (; k < line.size() && IsDigit(line[k]); ++k)
-    if (v < 100000000000L) v = v * 10 + (line[k] - '0');  // more digits than any board has
+    if (v < 100000000L) v = v * 10 + (line[k] - '0');  // nine digits: more than any board has
   *value = negative ? -v : v;
   *at = k;
   return true;
