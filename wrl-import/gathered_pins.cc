@@ -26,41 +26,49 @@ std::uint64_t HashOf(const char* text, std::size_t size) {
 
 }  // namespace
 
-NameTable::NameTable() : slots_(2 * kMaxIpcNames + 1, -1) {
+NameTable::NameTable() : slots_(2 * kMaxIpcNames + 1, Slot{-1, 0}) {
   text_.reserve(kIpcNameBytes);
   entries_.reserve(kMaxIpcNames);
 }
 
 void NameTable::Clear() {
-  for (const Entry& e : entries_) slots_[e.slot] = -1;
+  for (const Entry& e : entries_) slots_[e.slot].entry = -1;
   text_.clear();
   entries_.clear();
 }
 
-std::size_t NameTable::SlotOf(std::string_view name) const {
-  std::size_t k = static_cast<std::size_t>(HashOf(name.data(), name.size()) % slots_.size());
-  for (;; k = (k + 1) % slots_.size()) {
-    std::int32_t e = slots_[k];
-    if (e < 0) return k;
-    const Entry& entry = entries_[static_cast<std::size_t>(e)];
+std::size_t NameTable::SlotOf(std::string_view name, std::uint32_t* tag) const {
+  const std::uint64_t h = HashOf(name.data(), name.size());
+  *tag = static_cast<std::uint32_t>(h >> 32);
+  std::size_t k = static_cast<std::size_t>(h % slots_.size());
+  for (;; k = k + 1 == slots_.size() ? 0 : k + 1) {
+    const Slot& slot = slots_[k];
+    if (slot.entry < 0) return k;
+    // The tag spares most of the entries and names that do not match.
+    if (slot.tag != *tag) continue;
+    const Entry& entry = entries_[static_cast<std::size_t>(slot.entry)];
     if (entry.size == name.size() &&
         (name.empty() || std::memcmp(text_.data() + entry.start, name.data(), name.size()) == 0))
       return k;
   }
 }
 
-long NameTable::Find(std::string_view name) const { return slots_[SlotOf(name)]; }
+long NameTable::Find(std::string_view name) const {
+  std::uint32_t tag = 0;
+  return slots_[SlotOf(name, &tag)].entry;
+}
 
 long NameTable::FindOrAdd(std::string_view name, std::uint32_t value, bool* added) {
-  const std::size_t slot = SlotOf(name);
+  std::uint32_t tag = 0;
+  const std::size_t slot = SlotOf(name, &tag);
   *added = false;
-  if (slots_[slot] >= 0) return slots_[slot];
+  if (slots_[slot].entry >= 0) return slots_[slot].entry;
   if (entries_.size() == kMaxIpcNames || text_.size() + name.size() > kIpcNameBytes) return -1;
   entries_.push_back({static_cast<std::uint32_t>(text_.size()),
                       static_cast<std::uint32_t>(name.size()), value,
                       static_cast<std::uint32_t>(slot)});
   text_.append(name.data(), name.size());
-  slots_[slot] = static_cast<std::int32_t>(entries_.size() - 1);
+  slots_[slot] = Slot{static_cast<std::int32_t>(entries_.size() - 1), tag};
   *added = true;
   return static_cast<long>(entries_.size() - 1);
 }
@@ -80,6 +88,7 @@ GatheredPins::GatheredPins() { pins_.reserve(kMaxIpcPins); }
 void GatheredPins::Clear() {
   pins_.clear();
   nets_.Clear();
+  last_net_ = -1;
 }
 
 bool GatheredPins::Add(std::string_view net, std::string_view ref, std::string_view pin,
@@ -89,9 +98,14 @@ bool GatheredPins::Add(std::string_view net, std::string_view ref, std::string_v
     failure->reason = reason;
     return false;
   };
-  bool added = false;
-  const long index = nets_.FindOrAdd(net, static_cast<std::uint32_t>(line), &added);
-  if (index < 0) return fail("more nets than the converter holds (49999, 2 MB of names)");
+  // Records of one net often stand together: the last net is looked at first.
+  long index = last_net_;
+  if (index < 0 || nets_.Name(index) != net) {
+    bool added = false;
+    index = nets_.FindOrAdd(net, static_cast<std::uint32_t>(line), &added);
+    if (index < 0) return fail("more nets than the converter holds (49999, 2 MB of names)");
+    last_net_ = index;
+  }
   Pin p;
   const std::size_t size = ref.size() + 1 + pin.size();
   if (size > kNodeChars) {  // refused, with the whole node in the message

@@ -44,11 +44,17 @@ class NameTable {
     std::uint32_t value;
     std::uint32_t slot;
   };
-  std::size_t SlotOf(std::string_view name) const;
+  struct Slot {
+    std::int32_t entry;  ///< index into entries_, -1 when free
+    std::uint32_t tag;   ///< more bits of the name's hash
+  };
+  /// The slot of `name`, or the free slot where it would go; `*tag` is the
+  /// name's tag.
+  std::size_t SlotOf(std::string_view name, std::uint32_t* tag) const;
 
   std::string text_;
   std::vector<Entry> entries_;
-  std::vector<std::int32_t> slots_;  ///< index into entries_, -1 when free
+  std::vector<Slot> slots_;
 };
 
 class GatheredPins {
@@ -75,6 +81,7 @@ class GatheredPins {
 
   std::vector<Pin> pins_;
   NameTable nets_;  ///< net names; value: line of the first pin
+  long last_net_ = -1;
 };
 
 }  // namespace wrl_import
