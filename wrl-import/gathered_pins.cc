@@ -26,27 +26,27 @@ std::uint64_t HashOf(const char* text, std::size_t size) {
 
 }  // namespace
 
-NameTable::NameTable() : slots_(2 * kMaxIpcNames + 1, Slot{-1, 0}) {
+NameTable::NameTable() : slots_(2 * kMaxIpcNames + 1, kFree) {
   text_.reserve(kIpcNameBytes);
   entries_.reserve(kMaxIpcNames);
 }
 
 void NameTable::Clear() {
-  for (const Entry& e : entries_) slots_[e.slot].entry = -1;
+  for (const Entry& e : entries_) slots_[e.slot] = kFree;
   text_.clear();
   entries_.clear();
 }
 
 std::size_t NameTable::SlotOf(std::string_view name, std::uint32_t* tag) const {
   const std::uint64_t h = HashOf(name.data(), name.size());
-  *tag = static_cast<std::uint32_t>(h >> 32);
+  *tag = static_cast<std::uint32_t>(h >> 48) << 16;
   std::size_t k = static_cast<std::size_t>(h % slots_.size());
   for (;; k = k + 1 == slots_.size() ? 0 : k + 1) {
-    const Slot& slot = slots_[k];
-    if (slot.entry < 0) return k;
+    const std::uint32_t slot = slots_[k];
+    if (slot == kFree) return k;
     // The tag spares most of the entries and names that do not match.
-    if (slot.tag != *tag) continue;
-    const Entry& entry = entries_[static_cast<std::size_t>(slot.entry)];
+    if ((slot & 0xFFFF0000u) != *tag) continue;
+    const Entry& entry = entries_[slot & 0xFFFFu];
     if (entry.size == name.size() &&
         (name.empty() || std::memcmp(text_.data() + entry.start, name.data(), name.size()) == 0))
       return k;
@@ -55,20 +55,21 @@ std::size_t NameTable::SlotOf(std::string_view name, std::uint32_t* tag) const {
 
 long NameTable::Find(std::string_view name) const {
   std::uint32_t tag = 0;
-  return slots_[SlotOf(name, &tag)].entry;
+  const std::uint32_t slot = slots_[SlotOf(name, &tag)];
+  return slot == kFree ? -1 : static_cast<long>(slot & 0xFFFFu);
 }
 
 long NameTable::FindOrAdd(std::string_view name, std::uint32_t value, bool* added) {
   std::uint32_t tag = 0;
   const std::size_t slot = SlotOf(name, &tag);
   *added = false;
-  if (slots_[slot].entry >= 0) return slots_[slot].entry;
+  if (slots_[slot] != kFree) return static_cast<long>(slots_[slot] & 0xFFFFu);
   if (entries_.size() == kMaxIpcNames || text_.size() + name.size() > kIpcNameBytes) return -1;
   entries_.push_back({static_cast<std::uint32_t>(text_.size()),
                       static_cast<std::uint32_t>(name.size()), value,
                       static_cast<std::uint32_t>(slot)});
   text_.append(name.data(), name.size());
-  slots_[slot] = Slot{static_cast<std::int32_t>(entries_.size() - 1), tag};
+  slots_[slot] = tag | static_cast<std::uint32_t>(entries_.size() - 1);
   *added = true;
   return static_cast<long>(entries_.size() - 1);
 }

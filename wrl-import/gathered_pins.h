@@ -44,17 +44,17 @@ class NameTable {
     std::uint32_t value;
     std::uint32_t slot;
   };
-  struct Slot {
-    std::int32_t entry;  ///< index into entries_, -1 when free
-    std::uint32_t tag;   ///< more bits of the name's hash
-  };
+  /// A slot holds an entry's index in its low 16 bits and 16 more bits of
+  /// its name's hash above them; kFree when free.
+  static constexpr std::uint32_t kFree = 0xFFFFFFFFu;
+  static_assert(kMaxIpcNames < 0xFFFF, "an entry's index takes 16 bits");
   /// The slot of `name`, or the free slot where it would go; `*tag` is the
   /// name's tag.
   std::size_t SlotOf(std::string_view name, std::uint32_t* tag) const;
 
   std::string text_;
   std::vector<Entry> entries_;
-  std::vector<Slot> slots_;
+  std::vector<std::uint32_t> slots_;
 };
 
 class GatheredPins {

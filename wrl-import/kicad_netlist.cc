@@ -82,7 +82,12 @@ class Tokenizer {
   long line() const { return token_line_; }
 
  private:
-  static constexpr std::size_t kBlockBytes = 1 << 20;
+  /// A symbol or a string's plain part is refused past 65536 characters
+  /// before the block is refilled, so that what is kept of a token always
+  /// leaves room for more; a string's part after its first backslash is
+  /// copied out as it is read.
+  static constexpr std::size_t kBlockBytes = 1 << 18;
+  static_assert(kBlockBytes > 2 * (kMaxTokenChars + 2), "a block holds a token and more");
 
   /// Passes over the blanks from `*k` on, counting line ends into `*lines`.
   void SkipBlanks(std::size_t* k, long* lines) const {
