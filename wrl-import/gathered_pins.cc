@@ -92,8 +92,8 @@ void GatheredPins::Clear() {
   last_net_ = -1;
 }
 
-bool GatheredPins::Add(std::string_view net, std::string_view ref, std::string_view pin,
-                       long line, ImportFailure* failure) {
+bool GatheredPins::Add(std::string_view net, std::string_view ref, std::string_view pin, long line,
+                       ImportFailure* failure) {
   auto fail = [failure, line](const char* reason) {
     failure->line = line;
     failure->reason = reason;

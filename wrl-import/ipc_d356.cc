@@ -56,11 +56,13 @@ void ReadPad(std::string_view line, IpcTestRecord* r) {
     r->hole = true;
     std::size_t k = 33;
     long drill = 0;
-    if (Number(line.substr(0, std::min<std::size_t>(line.size(), 37)), &k, &drill)) r->drill = drill;
+    if (Number(line.substr(0, std::min<std::size_t>(line.size(), 37)), &k, &drill))
+      r->drill = drill;
     r->plated = at(37) == 'P';
   }
   // Columns 39-41: "A" and the access code's number.
-  if (at(38) == 'A' && IsDigit(at(39)) && IsDigit(at(40))) r->access = (at(39) - '0') * 10 + (at(40) - '0');
+  if (at(38) == 'A' && IsDigit(at(39)) && IsDigit(at(40)))
+    r->access = (at(39) - '0') * 10 + (at(40) - '0');
   if (r->access == 0)
     r->side = IpcSide::kBoth;
   else if (r->access == 1)
@@ -128,7 +130,8 @@ void ReadOutlinePoints(std::string_view line, std::size_t from, IpcRecordStorage
 /// The short key that Allegro and KiCad use in records for "NNAMEm0000":
 /// one letter and digits.
 bool IsShortKey(std::string_view name) {
-  if (name.size() < 2 || !((name[0] >= 'a' && name[0] <= 'z') || (name[0] >= 'A' && name[0] <= 'Z')))
+  if (name.size() < 2 ||
+      !((name[0] >= 'a' && name[0] <= 'z') || (name[0] >= 'A' && name[0] <= 'Z')))
     return false;
   for (std::size_t k = 1; k < name.size(); ++k)
     if (!IsDigit(name[k])) return false;
@@ -177,7 +180,8 @@ bool DefineAlias(std::string_view line, long number, bool cut, bool comment,
     return fail("the alias " + std::string(key) + " is defined twice");
   }
   std::string_view short_key = key.substr(5);
-  if (!IsShortKey(short_key) || storage->aliases.Find(short_key) >= 0) short_key = std::string_view();
+  if (!IsShortKey(short_key) || storage->aliases.Find(short_key) >= 0)
+    short_key = std::string_view();
   if (storage->unresolved.Find(key) >= 0 ||
       (!short_key.empty() && storage->unresolved.Find(short_key) >= 0))
     return fail("the alias " + std::string(key) + " is defined after records use it");
@@ -263,7 +267,8 @@ bool ReadIpcRecords(TextInput* input, IpcRecordStorage* storage, IpcRecordHandle
       const std::string_view key = Field(line, 3, blank);
       if (key == "UNITS") {
         IpcUnits units;
-        units.text = blank == std::string_view::npos ? std::string_view() : Field(line, blank, line.size());
+        units.text =
+            blank == std::string_view::npos ? std::string_view() : Field(line, blank, line.size());
         if (units.text == "SI" || StartsWith(units.text, "CUST 1")) {
           units.system = IpcUnits::System::kMillimetre;
           units.step = 0.001;
@@ -277,7 +282,8 @@ bool ReadIpcRecords(TextInput* input, IpcRecordStorage* storage, IpcRecordHandle
       continue;
     }
     if (StartsWith(line, "089")) {
-      if (outline_line != 0) ReadOutlinePoints(line, 3, storage, &outline_cut, &last, &has_x, &has_y);
+      if (outline_line != 0)
+        ReadOutlinePoints(line, 3, storage, &outline_cut, &last, &has_x, &has_y);
       continue;
     }
     end_outline();

@@ -59,7 +59,7 @@ struct IpcUnits {
   System system = System::kInch;
   /// One step of the coordinates and sizes in `system`: 0.0001 in or 0.001 mm.
   double step = 0.0001;
-  bool radians = false;  ///< "CUST 2": rotations in radians, not degrees
+  bool radians = false;   ///< "CUST 2": rotations in radians, not degrees
   std::string_view text;  ///< the record's value as written ("CUST 0", "SI"...)
 };
 
@@ -70,20 +70,20 @@ enum class IpcSide : std::uint8_t { kBoth, kTop, kBottom };
 
 struct IpcTestRecord {
   long line = 0;
-  int code = 0;                   ///< 317 (through hole) or 327 (surface)
-  std::string_view net;           ///< resolved name; empty when on no net
-  std::string_view written_net;   ///< columns 4-17 as written (the alias)
-  std::string_view reference;     ///< "VIA" for a via; may be empty
+  int code = 0;                  ///< 317 (through hole) or 327 (surface)
+  std::string_view net;          ///< resolved name; empty when on no net
+  std::string_view written_net;  ///< columns 4-17 as written (the alias)
+  std::string_view reference;    ///< "VIA" for a via; may be empty
   std::string_view pin;
-  bool hole = false;              ///< a drilled hole ("D" in column 33)
-  bool plated = false;            ///< "P" in column 38
-  long drill = 0;                 ///< the hole's diameter in steps
-  int access = -1;                ///< the access code's number; -1 when missing
+  bool hole = false;    ///< a drilled hole ("D" in column 33)
+  bool plated = false;  ///< "P" in column 38
+  long drill = 0;       ///< the hole's diameter in steps
+  int access = -1;      ///< the access code's number; -1 when missing
   IpcSide side = IpcSide::kBoth;
   bool has_position = false;
-  long x = 0, y = 0;              ///< the pad's centre in steps
-  long width = 0, height = 0;     ///< the feature's size in steps; 0 when missing
-  int rotation = 0;               ///< counter-clockwise, as written
+  long x = 0, y = 0;           ///< the pad's centre in steps
+  long width = 0, height = 0;  ///< the feature's size in steps; 0 when missing
+  int rotation = 0;            ///< counter-clockwise, as written
 };
 
 /// One "P  NNAME" alias (or "C  NNAME", as some layout tools write it):

@@ -131,8 +131,8 @@ class Tokenizer {
       *value = std::string_view(&block_[start + 1], j - start - 1);
       ++j;
     } else {
-      while (j < end_ && (kClasses.of[static_cast<unsigned char>(block_[j])] == kSymbol ||
-                          block_[j] == '"'))
+      while (j < end_ &&
+             (kClasses.of[static_cast<unsigned char>(block_[j])] == kSymbol || block_[j] == '"'))
         ++j;
       if (j == start) return false;
       *value = std::string_view(&block_[start], j - start);
@@ -209,8 +209,8 @@ class Tokenizer {
       for (std::size_t j = start; j < end_; ++j) line_ += block_[j] == '\n';
       pos_ = end_;
       if (input_->failed()) return ReadError(failure);
-      return Fail(failure, "the file ends inside a string begun on line " +
-                               std::to_string(token_line_));
+      return Fail(failure,
+                  "the file ends inside a string begun on line " + std::to_string(token_line_));
     }
   }
 
@@ -222,8 +222,8 @@ class Tokenizer {
       int c = Get();
       if (c < 0) {
         if (input_->failed()) return ReadError(failure);
-        return Fail(failure, "the file ends inside a string begun on line " +
-                                 std::to_string(token_line_));
+        return Fail(failure,
+                    "the file ends inside a string begun on line " + std::to_string(token_line_));
       }
       if (c == '"') break;
       if (c == '\\') {
@@ -253,13 +253,20 @@ class Tokenizer {
   int Escape() {
     int c = Get();
     switch (c) {
-      case 'a': return '\a';
-      case 'b': return '\b';
-      case 'f': return '\f';
-      case 'n': return '\n';
-      case 'r': return '\r';
-      case 't': return '\t';
-      case 'v': return '\v';
+      case 'a':
+        return '\a';
+      case 'b':
+        return '\b';
+      case 'f':
+        return '\f';
+      case 'n':
+        return '\n';
+      case 'r':
+        return '\r';
+      case 't':
+        return '\t';
+      case 'v':
+        return '\v';
       case 'x': {
         int value = 0, digits = 0;
         for (; digits < 2 && IsHex(Peek()); ++digits) value = value * 16 + Hex(Get());
@@ -318,15 +325,18 @@ bool Is(std::string_view head, const char* word, std::size_t size) {
 List KindOf(List parent, std::string_view head) {
   if (head.empty()) return List::kOther;
   switch (parent) {
-    case List::kExport: return Is(head, "nets", 4) ? List::kNets : List::kOther;
-    case List::kNets: return Is(head, "net", 3) ? List::kNet : List::kOther;
+    case List::kExport:
+      return Is(head, "nets", 4) ? List::kNets : List::kOther;
+    case List::kNets:
+      return Is(head, "net", 3) ? List::kNet : List::kOther;
     case List::kNet:
       if (Is(head, "node", 4)) return List::kNode;
       return Is(head, "name", 4) ? List::kName : List::kOther;
     case List::kNode:
       if (Is(head, "ref", 3)) return List::kRef;
       return Is(head, "pin", 3) ? List::kPin : List::kOther;
-    default: return List::kOther;
+    default:
+      return List::kOther;
   }
 }
 
@@ -419,10 +429,19 @@ bool ReadKicadNetlist(TextInput* input, NetSink* sink, ImportFailure* failure) {
     if (!first_value) continue;
     first_value = false;
     switch (kind()) {
-      case List::kName: name.assign(tokens.value()); break;
-      case List::kRef: ref.assign(tokens.value()); has_ref = true; break;
-      case List::kPin: pin.assign(tokens.value()); has_pin = true; break;
-      default: break;
+      case List::kName:
+        name.assign(tokens.value());
+        break;
+      case List::kRef:
+        ref.assign(tokens.value());
+        has_ref = true;
+        break;
+      case List::kPin:
+        pin.assign(tokens.value());
+        has_pin = true;
+        break;
+      default:
+        break;
     }
   }
 }

@@ -47,7 +47,7 @@ bool ReadLegacyNetlist(TextInput* input, GatheredPins* pins, NetSink* sink,
     ++number;
     std::string_view line(buffer.data(), size);
     if (number == 1 && line.size() >= 3 && line.compare(0, 3, "\xEF\xBB\xBF") == 0)
-      line.remove_prefix(3);  // a UTF-8 mark
+      line.remove_prefix(3);                                                     // a UTF-8 mark
     if (depth == 0 && !in_comment && !line.empty() && line[0] == '#') continue;  // the title
     if (cut) return fail("a line longer than 65536 characters");
     Split(line, &words);

@@ -27,8 +27,7 @@ constexpr std::size_t kLegacyLineChars = 65536;
 /// Converts the netlist; false, with `*failure` set, when a line of the
 /// component list cannot be read, the file ends inside it, or a node cannot
 /// stand in a wire list or storage runs out.
-bool ReadLegacyNetlist(TextInput* input, GatheredPins* pins, NetSink* sink,
-                       ImportFailure* failure);
+bool ReadLegacyNetlist(TextInput* input, GatheredPins* pins, NetSink* sink, ImportFailure* failure);
 
 }  // namespace wrl_import
 

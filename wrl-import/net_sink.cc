@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-
 namespace wrl_import {
 
 namespace {
@@ -63,8 +62,7 @@ std::string NameCode(const std::string& original, unsigned round) {
   return code;
 }
 
-std::string FitNetName(const std::string& original, const std::string& first_node,
-                       unsigned round) {
+std::string FitNetName(const std::string& original, const std::string& first_node, unsigned round) {
   if (round == 0 && Fits(original)) return original;
   std::string clean;
   for (char c : original) {
@@ -185,8 +183,8 @@ bool NetSink::AddNode(std::string_view ref, std::string_view pin, long line,
 
 std::size_t NetSink::Slot(const std::string& name) const {
   std::size_t k = static_cast<std::size_t>(Fnv64(name) % fitted_.size());
-  while (fitted_[k].used &&
-         !(fitted_[k].size == name.size() && std::memcmp(fitted_[k].text, name.data(), name.size()) == 0))
+  while (fitted_[k].used && !(fitted_[k].size == name.size() &&
+                              std::memcmp(fitted_[k].text, name.data(), name.size()) == 0))
     k = (k + 1) % fitted_.size();
   return k;
 }
@@ -278,8 +276,8 @@ bool NetSink::EndNet(ImportFailure* failure) {
     if (!Claim(written, name_, &taken, failure)) return false;
   }
   if (written != name_) {
-    std::string text = name_.empty() ? "net without a name"
-                                     : "net name \"" + Printable(name_) + "\"";
+    std::string text =
+        name_.empty() ? "net without a name" : "net name \"" + Printable(name_) + "\"";
     text += " written as \"" + written + "\"";
     if (round > 1) text += " to keep it apart from another net";
     warnings_->Warn(WarningKind::kNetName, line_, text);

@@ -30,7 +30,10 @@ NetlistFormat DetectFormat(const char* start, std::size_t size) {
   } else if (t < size && start[t] == '(') {
     ++t;
     skip_blanks();
-    if (t < size && start[t] == '{') ++t; else t = size;
+    if (t < size && start[t] == '{')
+      ++t;
+    else
+      t = size;
   } else {
     t = size;
   }
@@ -56,10 +59,14 @@ NetlistFormat DetectFormat(const char* start, std::size_t size) {
 
 const char* FormatName(NetlistFormat format) {
   switch (format) {
-    case NetlistFormat::kKicad: return "KiCad netlist";
-    case NetlistFormat::kKicadLegacy: return "KiCad legacy netlist";
-    case NetlistFormat::kIpcD356: return "IPC-D-356 netlist";
-    default: return "netlist";
+    case NetlistFormat::kKicad:
+      return "KiCad netlist";
+    case NetlistFormat::kKicadLegacy:
+      return "KiCad legacy netlist";
+    case NetlistFormat::kIpcD356:
+      return "IPC-D-356 netlist";
+    default:
+      return "netlist";
   }
 }
 
