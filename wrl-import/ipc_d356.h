@@ -22,11 +22,11 @@
 // `access` (the access code's number), `hole`/`plated`/`drill`, `x`/`y`
 // with `has_position`, `width`/`height`/`rotation`, and `line`. Coordinates
 // and sizes are integers in the file's steps: IpcUnits says whether a step
-// is 0.0001 inch or 0.001 mm (OnUnits comes before any record that uses it;
-// a file without a UNITS record is in inches). The views in the records stay
-// valid during the call only (the alias names as long as the storage lives).
-// The UNITS record may come after records; OnUnits is then called late, and
-// the coordinates of the records before it are the default's.
+// is 0.0001 inch or 0.001 mm. OnUnits is called where the UNITS record
+// stands, in the header before the records as files write it; a file without
+// one is in inches. A record without an access code is kBoth for 317, kTop
+// for 327. The views in the records stay valid during the call only (the
+// alias names as long as the storage lives).
 //
 // The conversion into a wire list, ReadIpcD356, is one such handler: the
 // records of one net are spread over the file, so they are gathered in
