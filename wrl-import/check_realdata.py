@@ -115,6 +115,25 @@ def legacy_nets(text):
     return list(nets.items())
 
 
+def legacy_pin_list_nets(text):
+    """(name, nodes) of the "{ Pin List by Nets" block that some legacy netlists
+    carry after their components: a second, separately written view of the
+    same connectivity. Empty when the file has no such block."""
+    start = text.find("\n{ Pin List by Nets")
+    if start < 0:
+        return []
+    nets = []
+    for line in text[start:].split("\n")[2:]:
+        if line.startswith("}"):
+            break
+        if line.startswith("Net "):
+            nets.append((line.split('"')[1], []))
+        elif line.strip():
+            ref, pin = line.split()
+            nets[-1][1].append(ref + "-" + pin)
+    return nets
+
+
 def wire_list_nets(data):
     """(name, nodes) of a wire list, read by its fixed columns."""
     nets = []
@@ -195,6 +214,10 @@ def main():
                 failures += check(tool, emulator, legacy, legacy_nets(legacy_text(expected)), work)
         elif name.endswith(".legacy.net"):
             expected = legacy_nets(text)
+            listed = legacy_pin_list_nets(text.replace("\r", ""))
+            if listed and node_sets(listed) != node_sets(expected):
+                print("%s: its pin list by nets and its components disagree" % name)
+                failures += 1
         elif name.endswith((".ipc", ".d356")):
             expected = ipc_nets(text)
         elif name.endswith(".rpt"):
