@@ -8,9 +8,9 @@
 #include <ctime>
 #include <string>
 
-#include "cli_harness.h"
-#include "test_text.h"
-#include "unprivileged_run.h"
+#include "testsupport/cli_harness.h"
+#include "testsupport/test_text.h"
+#include "testsupport/unprivileged_run.h"
 
 namespace {
 

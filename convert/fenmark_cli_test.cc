@@ -7,9 +7,9 @@
 #include <regex>
 #include <string>
 
-#include "cli_harness.h"
-#include "test_text.h"
-#include "unprivileged_run.h"
+#include "testsupport/cli_harness.h"
+#include "testsupport/test_text.h"
+#include "testsupport/unprivileged_run.h"
 
 namespace {
 
@@ -83,7 +83,7 @@ TEST_F(FenmarkCli, NamingTable) {
 TEST_F(FenmarkCli, NoArgumentPrintsUsage) {
   RunResult r = Run({});
   EXPECT_EQ(1, r.status);
-  EXPECT_EQ(kBanner + " Usage : Fenmark FileName[.alt] <output.wrl>\n", r.out);
+  EXPECT_EQ(kBanner + " Usage : Fenmark [options] FileName[.alt] <output.wrl>\n", r.out);
   EXPECT_EQ("", r.err);
   EXPECT_FALSE(Exists(dir_ / "net.wrl"));
 }
@@ -440,7 +440,10 @@ TEST_F(FenmarkCli, WarningsNameTheNetlistAndLineAndChangeNoOutputByte) {
   r = Run({"kicad.net", "kicad.wrl"});
   EXPECT_EQ(0, r.status);
   EXPECT_EQ(kBanner + Saved("kicad.wrl"), r.out);
-  EXPECT_EQ("Warning: kicad.net: no line NETS found; the wire list holds no nets\n", r.err);
+  EXPECT_EQ("Warning: kicad.net: no line NETS found; the wire list holds no nets\n"
+            "Warning: kicad.net looks like a KiCad netlist, not an Orcad netlist; wrl-import "
+            "converts it\n",
+            r.err);
   EXPECT_EQ(kHeader, ReadFile(dir_ / "kicad.wrl"));
 }
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "fenmark_driver.h"
+#include "conversion_run.h"
 
 namespace fenmark {
 namespace {

@@ -11,21 +11,6 @@ void WireListWriter::PutPadded(const char* text, std::size_t size, std::size_t w
   if (size < width) PutRun(kBlanks, width - size);
 }
 
-namespace {
-
-/// The next node of the node text from `*pos` on; false when none is left.
-bool NextNode(const char* nodes, std::size_t size, std::size_t* pos, const char** node,
-              std::size_t* length) {
-  while (*pos < size && nodes[*pos] == ' ') ++*pos;
-  if (*pos == size) return false;
-  *node = nodes + *pos;
-  while (*pos < size && nodes[*pos] != ' ') ++*pos;
-  *length = static_cast<std::size_t>(nodes + *pos - *node);
-  return true;
-}
-
-}  // namespace
-
 void WriteNetLine(WireListWriter* out, const NetName& name, const char* first,
                   std::size_t first_length, const char* second, std::size_t second_length) {
   const bool two = second != nullptr;
@@ -58,18 +43,6 @@ void WriteNetLine(WireListWriter* out, const NetName& name, const char* first,
     out->PutRun("  ", 2);
   }
   out->PutRun("\r\n", 2);
-}
-
-void WriteNet(WireListWriter* out, NetName* name, const char* nodes, std::size_t size) {
-  std::size_t pos = 0;
-  const char *first = nullptr, *second = nullptr;
-  std::size_t first_length = 0, second_length = 0;
-  while (NextNode(nodes, size, &pos, &first, &first_length)) {
-    const bool two = NextNode(nodes, size, &pos, &second, &second_length);
-    WriteNetLine(out, *name, first, first_length, two ? second : nullptr, second_length);
-    name->Clear();
-  }
-  name->Clear();
 }
 
 }  // namespace fenmark

@@ -42,10 +42,6 @@ struct NetName {
 void WriteNetLine(WireListWriter* out, const NetName& name, const char* first,
                   std::size_t first_length, const char* second, std::size_t second_length);
 
-/// Writes one completed net and leaves `name` empty, as it is after the first
-/// line. `nodes` is the node text: nodes separated by runs of blanks.
-void WriteNet(WireListWriter* out, NetName* name, const char* nodes, std::size_t size);
-
 }  // namespace fenmark
 
 #endif  // FENMARK_WIRE_LIST_WRITER_H_

@@ -19,7 +19,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include "cli_harness.h"
+#include "testsupport/cli_harness.h"
 #endif
 
 namespace corvane4 {

@@ -17,7 +17,7 @@
 #include <chrono>
 #include <thread>
 
-#include "cli_harness.h"
+#include "testsupport/cli_harness.h"
 #include "desktop_platform.h"
 #include "example_report.h"
 #include "form_test_doubles.h"

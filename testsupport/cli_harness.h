@@ -25,11 +25,17 @@ bool TargetIsWindows();
 RunResult RunTool(const std::string& exe, const std::vector<std::string>& args,
                   const std::string& cwd, const std::vector<std::string>& env = {});
 
-/// Runs the tool as RunTool does, with its standard input read from the file
-/// or device `input` (RunTool's is /dev/null).
+/// Runs the tool as RunTool does, with its standard input read from `input`
+/// (a file, a device or a named pipe; RunTool gives /dev/null).
 RunResult RunToolWithInput(const std::string& exe, const std::vector<std::string>& args,
-                           const std::string& cwd, const std::string& input,
-                           const std::vector<std::string>& env = {});
+                           const std::string& cwd, const std::string& input);
+
+/// Runs the tool as RunTool does while `bytes` are written into a pipe: its
+/// standard input where `as_stdin`, else the named pipe `fifo` (made here and
+/// removed afterwards) that the tool opens by the name that `args` give it.
+RunResult RunToolWithPipe(const std::string& exe, const std::vector<std::string>& args,
+                          const std::string& cwd, const std::string& fifo,
+                          const std::string& bytes, bool as_stdin);
 
 /// Runs the tool as RunTool does, but kills it (SIGKILL) once `file` has
 /// reached `bytes` bytes, as a crash or a power cut part way through would.

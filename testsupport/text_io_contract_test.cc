@@ -1,5 +1,6 @@
 // The behaviour that both tools' copies of text_io promise, written once and
-// compiled into each tool's unit tests: TEXT_IO_NAMESPACE names the copy.
+// compiled into each tool's unit tests: TEXT_IO_NAMESPACE names the copy and
+// TEXT_IO_HEADER its header.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "text_io.h"
+#include TEXT_IO_HEADER
 
 #ifdef _WIN32
 #include <io.h>

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "cli_harness.h"
+#include "testsupport/cli_harness.h"
 
 namespace {
 
