@@ -321,7 +321,12 @@ TEST_F(BraxOptions, JsonFollowsTheReportsRules) {
   EXPECT_EQ(0, r.status);
   EXPECT_EQ(4, nlohmann::json::parse(ReadFile(dir_ / "old.json"))["counts"]["pairs"]);
   EXPECT_EQ(MaskStamp(ReadFile(TestData("worked_example.rep"))), MaskStamp(ReadFile(dir_ / "r.rep")));
-  EXPECT_FALSE(Exists(dir_ / "r.rep.lock"));
+  EXPECT_FALSE(Exists(dir_ / "r.rep.brax-lock"));
+  // A file of the lock's name that holds anything is no lock: left as it is.
+  WriteFile(dir_ / "r.rep.brax-lock", "mine\n");
+  r = Run({"--json", "old.json", "a.wrl", "b.wrl", "r.rep"});
+  EXPECT_EQ(0, r.status);
+  EXPECT_EQ("mine\n", ReadFile(dir_ / "r.rep.brax-lock"));
 }
 
 TEST_F(BraxOptions, RacingRunsLeaveOneRunsPair) {
@@ -342,7 +347,7 @@ TEST_F(BraxOptions, RacingRunsLeaveOneRunsPair) {
     const std::string file1 = doc["file1"]["name"];
     EXPECT_NE(std::string::npos, report.find("File1 = " + file1 + "  (5 nets)"));
     EXPECT_EQ(brax::BodyOfReport(report), brax::BodyFromJson(doc));
-    EXPECT_FALSE(Exists(dir_ / "d.rep.lock"));
+    EXPECT_FALSE(Exists(dir_ / "d.rep.brax-lock"));
   }
 }
 

@@ -16,7 +16,7 @@ bool IsSpecialFile(const std::string& name) {
 
 bool OutputLock::Take(const std::string& report) {
   Release();
-  const std::string path = report + ".lock";
+  const std::string path = report + kLockSuffix;
   const timespec pause = {0, 10 * 1000 * 1000};
   for (int waited = 0; waited < kWaitMilliseconds;) {
     const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
@@ -37,6 +37,11 @@ bool OutputLock::Take(const std::string& report) {
     struct stat held, named;
     if (fstat(fd, &held) == 0 && stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
         held.st_ino == named.st_ino) {
+      // A file of that name that holds anything is not a lock: never removed.
+      if (held.st_size != 0) {
+        close(fd);
+        return false;
+      }
       path_ = path;
       handle_ = fd;
       return true;

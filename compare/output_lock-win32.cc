@@ -18,19 +18,30 @@ bool IsSpecialFile(const std::string& name) {
 
 bool OutputLock::Take(const std::string& report) {
   Release();
-  const std::string path = report + ".lock";
-  // A file that no one else may open, removed by the system when the run
-  // lets go of it, also when the run is killed.
-  int denied = 0;  // a file being removed refuses for a moment; a folder that refuses, for ever
+  const std::string path = report + kLockSuffix;
+  // A new file that no one else may open, removed by the system when the run
+  // lets go of it, also when the run is killed; so a file of that name is
+  // either another run's lock, which refuses to open, or not a lock at all.
+  int denied = 0;  // a lock being removed refuses for a moment; a folder that refuses, for ever
   for (int waited = 0; waited < kWaitMilliseconds; waited += 10) {
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
     if (h != INVALID_HANDLE_VALUE) {
       path_ = path;
       handle_ = reinterpret_cast<long long>(h);
       return true;
     }
-    const DWORD reason = GetLastError();
+    DWORD reason = GetLastError();
+    if (reason == ERROR_FILE_EXISTS) {
+      HANDLE other = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+      if (other != INVALID_HANDLE_VALUE) {  // nobody holds it: not a lock
+        CloseHandle(other);
+        return false;
+      }
+      reason = GetLastError();
+      if (reason == ERROR_FILE_NOT_FOUND) continue;  // let go of just now
+    }
     if (reason == ERROR_ACCESS_DENIED ? ++denied > 50 : reason != ERROR_SHARING_VIOLATION)
       return false;
     Sleep(10);

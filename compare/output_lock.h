@@ -1,8 +1,9 @@
 // The lock under which a run puts its report and its JSON document in place,
 // so that two runs that write the same pair of names move theirs one pair
-// after the other: the pair left is always one run's. It is a file beside the
-// report, NAME.lock, that lives only while a run holds it (a killed run may
-// leave it empty; the next run takes it over and removes it). The system
+// after the other: the pair left is always one run's. It is an empty file
+// beside the report, NAME.brax-lock, that lives only while a run holds it (a
+// killed run may leave it on POSIX; the next run takes it over and removes
+// it). A file of that name that is not empty is never taken or removed. The system
 // calls live in output_lock-posix.cc and output_lock-win32.cc.
 #ifndef BRAX_OUTPUT_LOCK_H_
 #define BRAX_OUTPUT_LOCK_H_
@@ -13,6 +14,9 @@ namespace brax {
 
 /// True when `name` exists and is not a regular file (a device, a folder).
 bool IsSpecialFile(const std::string& name);
+
+/// What the lock's name adds to the report's.
+constexpr char kLockSuffix[] = ".brax-lock";
 
 class OutputLock {
  public:
