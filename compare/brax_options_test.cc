@@ -623,6 +623,18 @@ TEST_F(BraxOptions, IgnoredRenamesLeaveTheNodeChanges) {
   EXPECT_EQ(0, r.status);
   r = Run({"-q", "r1.wrl", "r2.wrl", "r.rep"});
   EXPECT_EQ(1, r.status);
+  // A board against its schematic as KiCad writes them: names in capitals and
+  // cut to their last 14 characters, pins on no net only in the schematic.
+  WriteFile(dir_ / "sch.wrl", Net("/mcu/usb/USB_DP", "U1-12", "J1-3") + Net("/mcu/usb/USB_DM", "U1-13", "J1-2") +
+                                  Net("Net-(U1-Pad5)", "U1-5") + Net("GND", "U1-7", "J1-5"));
+  WriteFile(dir_ / "brd.wrl", Net("MCU/USB/USB_DP", "U1-12", "J1-3") + Net("MCU/USB/USB_DM", "U1-13", "J1-2") +
+                                  Net("GND", "U1-7", "J1-5"));
+  r = Run({"-q", "--ignore-renames", "--ignore-single", "brd.wrl", "sch.wrl", "k.rep"});
+  EXPECT_EQ(0, r.status);
+  EXPECT_EQ("", r.err);
+  EXPECT_EQ("", brax::BodyOfReport(ReadFile(dir_ / "k.rep")));
+  r = Run({"-q", "--ignore-single", "brd.wrl", "sch.wrl", "k.rep"});
+  EXPECT_EQ(1, r.status);
 }
 
 TEST_F(BraxOptions, ConstructedCasesWholeReports) {
