@@ -4,11 +4,19 @@ checks that the wire list joins exactly the same sets of nodes as the input.
 Each KiCad s-expression netlist is also written here as a legacy KiCad netlist
 and converted again.
 
+A schematic netlist and the same board's IPC-D-356 file side by side
+(NAME.kicad.net or NAME.legacy.net, and NAME.d356 or NAME.ipc) are also run
+through the KiCad recipe when brax is given:
+  wrl-import NAME.kicad.net s.wrl; wrl-import NAME.d356 l.wrl
+  brax --ignore-renames --ignore-single --exit-code l.wrl s.wrl r.rep
+NAME.pair holds what that must give, written out: its first line "status N",
+the rest the report's body exactly (nothing for a board that matches).
+
 Both sides are read here, by readers of this script's own: the input by the
 formats' rules, the wire list by the fixed columns a wire list reader takes.
 A file of another format must be refused, never converted into an empty list.
 
-Usage: check_realdata.py WRL_IMPORT SOURCES_DIR WORK_DIR [EMULATOR...]
+Usage: check_realdata.py [--brax BRAX] WRL_IMPORT SOURCES_DIR WORK_DIR [EMULATOR...]
 """
 import collections
 import os
@@ -193,9 +201,52 @@ def check(tool, emulator, path, expected, work):
     return failures
 
 
+def report_body(report):
+    """The body of a brax report: between the header's hyphen line (and the
+    empty line after it) and the closing line, CRs dropped."""
+    text = report.decode("latin-1").replace("\r", "")
+    rule = "-" * 46 + "\n\n"
+    start = text.index(rule) + len(rule)
+    return text[start:text.rindex("\n\nEnd of compare")]
+
+
+def check_pair(tool, brax, emulator, schematic, layout, expected_path, work):
+    """Runs the KiCad recipe on a schematic netlist and its board's IPC-D-356
+    file; the number of faults found against NAME.pair."""
+    with open(expected_path, "rb") as f:
+        expected = f.read().decode("latin-1").replace("\r", "")
+    first, _, want_body = expected.partition("\n")
+    want_status = int(first.split()[1])
+    name = os.path.basename(expected_path)
+    s_wrl, l_wrl, rep = (os.path.join(work, name + x) for x in (".s.wrl", ".l.wrl", ".rep"))
+    for path in (s_wrl, l_wrl, rep):
+        if os.path.exists(path):
+            os.remove(path)
+    for source, out in ((schematic, s_wrl), (layout, l_wrl)):
+        run = subprocess.run(emulator + [tool, source, out], capture_output=True)
+        if run.returncode != 0:
+            print("%s: wrl-import %s: status %d" % (name, os.path.basename(source), run.returncode))
+            return 1
+    run = subprocess.run(emulator + [brax, "--ignore-renames", "--ignore-single", "--exit-code",
+                                     l_wrl, s_wrl, rep], capture_output=True)
+    with open(rep, "rb") as f:
+        body = report_body(f.read()) if run.returncode in (0, 1) else None
+    if run.returncode == want_status and body == want_body:
+        print("%s: the recipe gives status %d and the expected body (%d lines)"
+              % (name, want_status, want_body.count("\n")))
+        return 0
+    print("%s: the recipe gives status %d, expected %d" % (name, run.returncode, want_status))
+    print("  body:\n" + (body if body is not None else run.stderr.decode()))
+    return 1
+
+
 def main():
-    tool, sources, work = sys.argv[1:4]
-    emulator = sys.argv[4:]
+    args = sys.argv[1:]
+    brax = None
+    if args[:1] == ["--brax"]:
+        brax, args = args[1], args[2:]
+    tool, sources, work = args[:3]
+    emulator = args[3:]
     os.makedirs(work, exist_ok=True)
     failures = 0
     for name in sorted(os.listdir(sources)):
@@ -234,6 +285,19 @@ def main():
             failures += not ok
             continue
         failures += check(tool, emulator, path, expected, work)
+    names = set(os.listdir(sources))
+    for name in sorted(names):
+        if not name.endswith(".pair"):
+            continue
+        stem = name[:-len(".pair")]
+        schematic = [stem + x for x in (".kicad.net", ".legacy.net") if stem + x in names]
+        layout = [stem + x for x in (".d356", ".ipc") if stem + x in names]
+        if len(schematic) != 1 or len(layout) != 1 or brax is None:
+            print("%s: needs one schematic netlist, one board file and brax" % name)
+            failures += 1
+            continue
+        failures += check_pair(tool, brax, emulator, os.path.join(sources, schematic[0]),
+                               os.path.join(sources, layout[0]), os.path.join(sources, name), work)
     sys.exit(1 if failures else 0)
 
 
