@@ -9,8 +9,9 @@ A schematic netlist and the same board's IPC-D-356 file side by side
 through the KiCad recipe when brax is given:
   wrl-import NAME.kicad.net s.wrl; wrl-import NAME.d356 l.wrl
   brax --ignore-renames --ignore-single --exit-code l.wrl s.wrl r.rep
-NAME.pair holds what that must give, written out: its first line "status N",
-the rest the report's body exactly (nothing for a board that matches).
+NAME.pair holds what that must give, written out: a line "status N", then the
+report's body exactly (nothing for a board that matches). Lines before it may
+name the files when they are not NAME's: "schematic FILE", "layout FILE".
 
 Both sides are read here, by readers of this script's own: the input by the
 formats' rules, the wire list by the fixed columns a wire list reader takes.
@@ -215,8 +216,12 @@ def check_pair(tool, brax, emulator, schematic, layout, expected_path, work):
     file; the number of faults found against NAME.pair."""
     with open(expected_path, "rb") as f:
         expected = f.read().decode("latin-1").replace("\r", "")
-    first, _, want_body = expected.partition("\n")
-    want_status = int(first.split()[1])
+    while True:  # the file names before the status line were read by the caller
+        first, _, expected = expected.partition("\n")
+        key, value = first.split(None, 1)
+        if key == "status":
+            break
+    want_status, want_body = int(value), expected
     name = os.path.basename(expected_path)
     s_wrl, l_wrl, rep = (os.path.join(work, name + x) for x in (".s.wrl", ".l.wrl", ".rep"))
     for path in (s_wrl, l_wrl, rep):
@@ -290,8 +295,13 @@ def main():
         if not name.endswith(".pair"):
             continue
         stem = name[:-len(".pair")]
-        schematic = [stem + x for x in (".kicad.net", ".legacy.net") if stem + x in names]
-        layout = [stem + x for x in (".d356", ".ipc") if stem + x in names]
+        with open(os.path.join(sources, name), "rb") as f:
+            named = dict(line.split(None, 1) for line in
+                         f.read().decode("latin-1").replace("\r", "").split("status")[0].splitlines())
+        schematic = [named["schematic"]] if "schematic" in named else [
+            stem + x for x in (".kicad.net", ".legacy.net") if stem + x in names]
+        layout = [named["layout"]] if "layout" in named else [
+            stem + x for x in (".d356", ".ipc") if stem + x in names]
         if len(schematic) != 1 or len(layout) != 1 or brax is None:
             print("%s: needs one schematic netlist, one board file and brax" % name)
             failures += 1
