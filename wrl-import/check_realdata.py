@@ -211,17 +211,24 @@ def report_body(report):
     return text[start:text.rindex("\n\nEnd of compare")]
 
 
+def read_pair(path):
+    """(files, status, body) of a NAME.pair: the "schematic"/"layout" names
+    before its "status N" line, N, and the report body that follows."""
+    with open(path, "rb") as f:
+        lines = f.read().decode("latin-1").replace("\r", "").split("\n")
+    files = {}
+    for k, line in enumerate(lines):
+        key, value = line.split(None, 1)
+        if key == "status":
+            return files, int(value), "\n".join(lines[k + 1:])
+        files[key] = value
+    raise ValueError("%s: no status line" % path)
+
+
 def check_pair(tool, brax, emulator, schematic, layout, expected_path, work):
     """Runs the KiCad recipe on a schematic netlist and its board's IPC-D-356
     file; the number of faults found against NAME.pair."""
-    with open(expected_path, "rb") as f:
-        expected = f.read().decode("latin-1").replace("\r", "")
-    while True:  # the file names before the status line were read by the caller
-        first, _, expected = expected.partition("\n")
-        key, value = first.split(None, 1)
-        if key == "status":
-            break
-    want_status, want_body = int(value), expected
+    _, want_status, want_body = read_pair(expected_path)
     name = os.path.basename(expected_path)
     s_wrl, l_wrl, rep = (os.path.join(work, name + x) for x in (".s.wrl", ".l.wrl", ".rep"))
     for path in (s_wrl, l_wrl, rep):
@@ -234,8 +241,10 @@ def check_pair(tool, brax, emulator, schematic, layout, expected_path, work):
             return 1
     run = subprocess.run(emulator + [brax, "--ignore-renames", "--ignore-single", "--exit-code",
                                      l_wrl, s_wrl, rep], capture_output=True)
-    with open(rep, "rb") as f:
-        body = report_body(f.read()) if run.returncode in (0, 1) else None
+    body = None
+    if run.returncode in (0, 1) and os.path.exists(rep):
+        with open(rep, "rb") as f:
+            body = report_body(f.read())
     if run.returncode == want_status and body == want_body:
         print("%s: the recipe gives status %d and the expected body (%d lines)"
               % (name, want_status, want_body.count("\n")))
@@ -295,9 +304,7 @@ def main():
         if not name.endswith(".pair"):
             continue
         stem = name[:-len(".pair")]
-        with open(os.path.join(sources, name), "rb") as f:
-            named = dict(line.split(None, 1) for line in
-                         f.read().decode("latin-1").replace("\r", "").split("status")[0].splitlines())
+        named = read_pair(os.path.join(sources, name))[0]
         schematic = [named["schematic"]] if "schematic" in named else [
             stem + x for x in (".kicad.net", ".legacy.net") if stem + x in names]
         layout = [named["layout"]] if "layout" in named else [
