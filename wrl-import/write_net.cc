@@ -24,8 +24,7 @@ void WriteNet(fenmark::WireListWriter* out, fenmark::NetName* name, const char* 
   std::size_t first_length = 0, second_length = 0;
   while (NextNode(nodes, size, &pos, &first, &first_length)) {
     const bool two = NextNode(nodes, size, &pos, &second, &second_length);
-    fenmark::WriteNetLine(out, *name, first, first_length, two ? second : nullptr,
-                          second_length);
+    fenmark::WriteNetLine(out, *name, first, first_length, two ? second : nullptr, second_length);
     name->Clear();
   }
   name->Clear();
