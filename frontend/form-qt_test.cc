@@ -333,8 +333,10 @@ TEST_F(QtFormRun, AFailedScriptShowsItsMessageAndOpensNoReport) {
   const std::vector<std::pair<std::string, std::string>> expected = {
       {"RunFailedMessage",
        "corvan.sh failed with status 1:\n\n"
-       "corvan.sh: no netlist cpu.alt or cpu.net here\n\n"
-       "The report is not opened."}};
+       "corvan.sh: no netlist in \"" + boards.path() +
+           "\": tried \"cpu.alt\", \"cpu.ALT\", \"cpu.net\", \"cpu.NET\", \"cpu.kicad.net\", "
+           "\"cpu.KICAD.NET\"\n\n"
+           "The report is not opened."}};
   EXPECT_EQ(expected, messages.caught);
   EXPECT_TRUE(opener.opened.empty());
   EXPECT_EQ("an earlier report\r\n", testsupport::ReadFile(boards / "Corvan.rep"));

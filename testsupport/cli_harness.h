@@ -65,6 +65,8 @@ std::string Garbage(unsigned seed, std::size_t size);
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);
 bool Exists(const std::string& path);
+/// The names in folder `dir`, sorted, without "." and "..".
+std::vector<std::string> FolderListing(const std::string& dir);
 /// The value of an environment variable, or `fallback` when it is unset or empty.
 std::string EnvOr(const char* name, const std::string& fallback);
 

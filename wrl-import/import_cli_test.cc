@@ -314,8 +314,29 @@ TEST_F(WrlImportCli, RunKilledWhileWritingLeavesTheEarlierWireListWhole) {
                                                      "big.wrl.*", 1 << 16));
   EXPECT_EQ(netlist, ReadFile(dir_ / "big.net"));
   EXPECT_EQ(earlier, ReadFile(dir_ / "big.wrl"));
-  ASSERT_EQ(0, Run({"big.net"}).status);
+  // The killed run's new file is left; the next run of the name removes it.
+  const std::vector<std::string> listing = testsupport::FolderListing(dir_.path());
+  ASSERT_EQ(4u, listing.size());  // big.net, big.wrl, big.wrl.PID-0.tmp, whole.wrl
+  const std::string left = listing[2];
+  ASSERT_EQ("big.wrl.", left.substr(0, 8));
+  RunResult r = Run({"big.net"});
+  ASSERT_EQ(0, r.status);
+  EXPECT_EQ("Warning: removed " + left + ", left unfinished by a run that has ended\n", r.err);
   EXPECT_EQ(whole, ReadFile(dir_ / "big.wrl"));
+  EXPECT_EQ((std::vector<std::string>{"big.net", "big.wrl", "whole.wrl"}),
+            testsupport::FolderListing(dir_.path()));
+
+  // A file-size limit reached part way: the message and status, not a kill,
+  // and the earlier list stays whole.
+  if (testsupport::TargetIsWindows()) return;  // a POSIX limit
+  WriteFile(dir_ / "big.wrl", earlier);
+  r = testsupport::RunTool("/bin/sh", {"-c", "ulimit -f 64; exec \"$0\" \"$@\"", Tool(), "big.net"},
+                           dir_.path());
+  EXPECT_EQ(3, r.status);
+  EXPECT_EQ("Error processing file \n: can't write big.wrl: File too large\n", r.err);
+  EXPECT_EQ(earlier, ReadFile(dir_ / "big.wrl"));
+  EXPECT_EQ((std::vector<std::string>{"big.net", "big.wrl", "whole.wrl"}),
+            testsupport::FolderListing(dir_.path()));
 }
 
 TEST_F(WrlImportCli, OneBoardInBothFormatsComparesWithoutABody) {
