@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "comparison.h"
 #include "json_document.h"
 #include "net_matching.h"
 #include "net_table.h"
@@ -17,17 +18,8 @@
 
 namespace {
 
-struct Storage {
-  brax::NetTable file1, file2, folded1, folded2;
-  brax::SortScratch scratch;
-  brax::MatchIndexes indexes;
-  brax::Pairing pairing;
-  Storage() {
-    for (brax::NetTable* t : {&file1, &file2, &folded1, &folded2}) t->Allocate();
-    scratch.Allocate();
-    indexes.Allocate();
-    pairing.Allocate();
-  }
+struct Storage : brax::ComparisonStorage {
+  Storage() { Allocate(true); }
 };
 
 }  // namespace
@@ -60,20 +52,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   options.ignore_single = flags & 2;
   options.pin_swaps = flags & 4;
   if (flags & 8) options.anonymous = {"N*", "?[0-9]*", "[!A-Z]*"};
-  brax::ComparedLists lists{&storage->file1, &storage->file2, &storage->file1, &storage->file2};
-  if (options.ignore_case) {
-    brax::FoldLetterCase(&storage->file1, &storage->folded1);
-    brax::FoldLetterCase(&storage->file2, &storage->folded2);
-    lists.keys1 = &storage->folded1;
-    lists.keys2 = &storage->folded2;
-  }
-  brax::PairNets(lists, options, &storage->indexes, &storage->pairing);
+  options.ignore_renames = flags & 16;
+  const brax::ComparedLists lists = brax::PairLoadedLists(storage, options);
+  const brax::DifferenceCounts counts = brax::CountDifferences(lists, storage->pairing);
+  brax::ReportFrame frame;
+  frame.file1 = "a";
+  frame.file2 = "b";
   report.clear();
   {
     brax::ReportWriter writer(&report);
-    brax::WriteDifferences(&writer, lists, storage->pairing);
+    brax::WriteReport(&writer, frame, lists, options, storage->pairing, counts);
   }
-  const brax::JsonInputs inputs{text1.substr(0, 40), "b", &options};
+  brax::JsonInputs inputs;
+  inputs.file1 = text1.substr(0, 40);
+  inputs.file2 = "b";
+  inputs.options = &options;
   const std::string json = brax::BuildJsonDocument(inputs, lists, storage->pairing);
   // Throws, and so ends the run as a crash, unless the document is valid.
   if (nlohmann::json::parse(json).is_discarded()) std::abort();
