@@ -52,23 +52,26 @@ class FieldGroups {
     next_ = reinterpret_cast<std::uint32_t*>(slots_ + max_slots_);
   }
 
-  /// Empties the table for up to `items` additions; only the slots that
-  /// this many need are cleared.
-  void Reset(std::size_t items) {
+  /// Empties the table for up to `items` additions, whose keys lie in
+  /// `keys` (at the offsets given to Add; not owned, unchanged while the
+  /// table is used); only the slots that this many need are cleared.
+  void Reset(std::size_t items, const unsigned char* keys) {
+    keys_ = keys;
     size_ = SlotsFor(items);
     if (size_ > max_slots_) size_ = max_slots_;
     std::memset(static_cast<void*>(slots_), 0, size_ * sizeof(Slot));
   }
 
-  /// Adds `item` (below the item count given to Use) under `key`; true when
-  /// it is the first item of its key.
-  bool Add(const unsigned char* key, std::uint32_t item) {
-    const std::uint32_t tag = Tag(HashField<width>(key));
-    Slot* slot = Probe(key, tag);
+  /// Adds `item` (below the item count given to Use) under the key at
+  /// offset `key` of the key bytes; true when it is the first item of its key.
+  bool Add(std::uint32_t key, std::uint32_t item) {
+    const unsigned char* field = keys_ + key;
+    const std::uint32_t tag = Tag(HashField<width>(field));
+    Slot* slot = Probe(field, tag);
     next_[item] = kNone;
     if (slot->tag == 0) {
       slot->tag = tag;
-      std::memcpy(slot->key, key, width);
+      slot->key = key;
       slot->first = item;
       slot->last = item;
       return true;
@@ -90,12 +93,14 @@ class FieldGroups {
 
   /// Asks the memory for the slot where `key` would be looked up: a lookup
   /// some steps later then finds it at hand.
-  void PrefetchSlot(const unsigned char* key) const {
-#if defined(__GNUC__) || defined(__clang__)
-    __builtin_prefetch(&slots_[Home(HashField<width>(key))]);
-#else
-    (void)key;
-#endif
+  void PrefetchSlot(const unsigned char* key) const { Prefetch(&slots_[Home(Tag(HashField<width>(key)))]); }
+
+  /// The second step, once the slot has been fetched: asks for the key that
+  /// the lookup of `key` compares with, where the slot holds one of its tag.
+  void PrefetchKey(const unsigned char* key) const {
+    const std::uint32_t tag = Tag(HashField<width>(key));
+    const Slot& slot = slots_[Home(tag)];
+    if (slot.tag == tag) Prefetch(keys_ + slot.key);
   }
 
   /// The first item of group `g` for which `taken(item)` is false, or kNone.
@@ -110,14 +115,24 @@ class FieldGroups {
   }
 
  private:
-  /// One key with the head and the tail of its chain, all in one place, so
-  /// that a lookup reads one spot of memory.
+  /// One key with the head and the tail of its chain in 16 bytes, four to a
+  /// cache line; the key itself stays where it is, and is only read where
+  /// the tags (31 bits of its hash) agree.
   struct Slot {
     std::uint32_t tag;  ///< from the key's hash, never 0; 0 marks an empty slot
+    std::uint32_t key;  ///< offset of the key in the key bytes
     std::uint32_t first;
     std::uint32_t last;
-    unsigned char key[width];
   };
+  static_assert(sizeof(Slot) == 16, "four slots to a cache line");
+
+  static void Prefetch(const void* at) {
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(at);
+#else
+    (void)at;
+#endif
+  }
 
   /// Room for `items` keys with a third of the slots left empty.
   static std::size_t SlotsFor(std::size_t items) { return items + items / 2 + 16; }
@@ -132,13 +147,14 @@ class FieldGroups {
     for (;;) {
       Slot* slot = &slots_[at];
       if (slot->tag == 0) return slot;
-      if (slot->tag == tag && CompareFixed<width>(slot->key, key) == 0) return slot;
+      if (slot->tag == tag && CompareFixed<width>(keys_ + slot->key, key) == 0) return slot;
       if (++at == size_) at = 0;
     }
   }
 
   Slot* slots_ = nullptr;
   std::uint32_t* next_ = nullptr;  ///< the item added after this one with its key
+  const unsigned char* keys_ = nullptr;
   std::size_t max_slots_ = 0;
   std::size_t size_ = 0;
 };

@@ -44,8 +44,10 @@ std::string Trimmed(const unsigned char* field, int width) {
   return std::string(reinterpret_cast<const char*>(field), static_cast<std::size_t>(n));
 }
 
-/// How many nets ahead the passes ask for the slot that a lookup reads.
+/// How many nets ahead the passes ask for the slot that a lookup reads, and
+/// then for the key that the slot points to.
 constexpr int kAhead = 16;
+constexpr int kKeyAhead = 8;
 
 void Pair(const ComparedLists& lists, Pairing* pairing, int a, int b, PairedBy by) {
   lists.keys1->matched[a] = 1;
@@ -70,13 +72,13 @@ void MatchByName(const ComparedLists& lists, MatchIndexes* indexes, Pairing* pai
   NetTable* file2 = lists.keys2;
   FieldGroups<kNameChars>& groups = indexes->by_name;
   const int n2 = file2->count;
-  groups.Reset(static_cast<std::size_t>(n2));
+  groups.Reset(static_cast<std::size_t>(n2), file2->arena.data());
   unsigned char* first_of_name = indexes->first_of_name.data();
   // Machine-made names are never paired by name.
   for (int k = 0; k < n2; ++k) {
     if (k + kAhead < n2) groups.PrefetchSlot(file2->Name(k + kAhead));
     first_of_name[k] =
-        !pairing->anonymous2[k] && groups.Add(file2->Name(k), static_cast<std::uint32_t>(k)) ? 1 : 0;
+        !pairing->anonymous2[k] && groups.Add(file2->starts[k], static_cast<std::uint32_t>(k)) ? 1 : 0;
   }
   const unsigned char* matched2 = file2->matched.data();
   auto taken = [matched2](std::uint32_t net) { return matched2[net] != 0; };
@@ -96,6 +98,7 @@ void MatchByName(const ComparedLists& lists, MatchIndexes* indexes, Pairing* pai
       continue;
     }
     if (a + kAhead < n1) groups.PrefetchSlot(file1->Name(a + kAhead));
+    if (a + kKeyAhead < n1) groups.PrefetchKey(file1->Name(a + kKeyAhead));
     const std::uint32_t group = groups.Find(file1->Name(a));
     if (group == groups.kNone) continue;
     // Nets of one name are taken in file order.
@@ -146,10 +149,10 @@ void MatchByNode(const ComparedLists& lists, MatchIndexes* indexes, Pairing* pai
       node_of[total++] = static_cast<std::uint32_t>(file2->Node(k, i) - arena2);
     }
   }
-  groups.Reset(total);
+  groups.Reset(total, arena2);
   for (std::uint32_t e = 0; e < total; ++e) {
     if (e + kAhead < total) groups.PrefetchSlot(arena2 + node_of[e + kAhead]);
-    groups.Add(arena2 + node_of[e], e);
+    groups.Add(node_of[e], e);
   }
   const unsigned char* matched2 = file2->matched.data();
   auto taken = [matched2, net_of](std::uint32_t entry) { return matched2[net_of[entry]] != 0; };
@@ -159,6 +162,10 @@ void MatchByNode(const ComparedLists& lists, MatchIndexes* indexes, Pairing* pai
     if (a + kAhead < n1 && !file1->matched[a + kAhead]) {
       const unsigned char* key = KeyNode(*file1, a + kAhead);
       if (key != nullptr) groups.PrefetchSlot(key);
+    }
+    if (a + kKeyAhead < n1 && !file1->matched[a + kKeyAhead]) {
+      const unsigned char* key = KeyNode(*file1, a + kKeyAhead);
+      if (key != nullptr) groups.PrefetchKey(key);
     }
     if (file1->matched[a]) continue;
     const unsigned char* key = KeyNode(*file1, a);
