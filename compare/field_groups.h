@@ -12,6 +12,7 @@
 
 #include "fixed_compare.h"
 #include "net_table.h"
+#include "prefetch.h"
 
 namespace brax {
 
@@ -93,14 +94,14 @@ class FieldGroups {
 
   /// Asks the memory for the slot where `key` would be looked up: a lookup
   /// some steps later then finds it at hand.
-  void PrefetchSlot(const unsigned char* key) const { Prefetch(&slots_[Home(Tag(HashField<width>(key)))]); }
+  void PrefetchSlot(const unsigned char* key) const { PrefetchLine(&slots_[Home(Tag(HashField<width>(key)))]); }
 
   /// The second step, once the slot has been fetched: asks for the key that
   /// the lookup of `key` compares with, where the slot holds one of its tag.
   void PrefetchKey(const unsigned char* key) const {
     const std::uint32_t tag = Tag(HashField<width>(key));
     const Slot& slot = slots_[Home(tag)];
-    if (slot.tag == tag) Prefetch(keys_ + slot.key);
+    if (slot.tag == tag) PrefetchLine(keys_ + slot.key);
   }
 
   /// The first item of group `g` for which `taken(item)` is false, or kNone.
@@ -125,14 +126,6 @@ class FieldGroups {
     std::uint32_t last;
   };
   static_assert(sizeof(Slot) == 16, "four slots to a cache line");
-
-  static void Prefetch(const void* at) {
-#if defined(__GNUC__) || defined(__clang__)
-    __builtin_prefetch(at);
-#else
-    (void)at;
-#endif
-  }
 
   /// Room for `items` keys with a third of the slots left empty.
   static std::size_t SlotsFor(std::size_t items) { return items + items / 2 + 16; }

@@ -7,6 +7,7 @@
 
 #include "fixed_compare.h"
 #include "name_pattern.h"
+#include "prefetch.h"
 
 namespace brax {
 
@@ -49,6 +50,23 @@ std::string Trimmed(const unsigned char* field, int width) {
 constexpr int kAhead = 16;
 constexpr int kKeyAhead = 8;
 
+/// How many nets ahead the report asks for a pair's File2 record: where
+/// File2 comes in another order, each partner is elsewhere in its arena.
+constexpr int kPartnerAhead = 8;
+
+void PrefetchRecord(const NetTable& table, int k) {
+  const unsigned char* record = table.Name(k);
+  PrefetchLine(record);
+  PrefetchLine(record + kNameField + kNodeField);  // a record of two nodes may cross a line
+}
+
+/// Asks for the records that CompareNets reads of File1 net `a`'s partner.
+void PrefetchPartner(const ComparedLists& lists, const Pairing& pairing, int a) {
+  const int b = static_cast<int>(pairing.partner[a]);
+  PrefetchRecord(*lists.keys2, b);
+  if (lists.shown2 != lists.keys2) PrefetchRecord(*lists.shown2, b);
+}
+
 void Pair(const ComparedLists& lists, Pairing* pairing, int a, int b, PairedBy by) {
   lists.keys1->matched[a] = 1;
   lists.keys2->matched[b] = 1;
@@ -85,13 +103,16 @@ void MatchByName(const ComparedLists& lists, MatchIndexes* indexes, Pairing* pai
 
   const int n1 = file1->count;
   int guess = 0;  // the File2 net after the last partner
+  bool in_order = true;  // the last partner was the File2 net guessed for it
   for (int a = 0; a < n1; ++a) {
     if (pairing->anonymous1[a]) continue;
     // Lists that come in the same order pair net after net: where the File2
     // net after the last partner has the name and comes first with it, and
     // is still free, it is the partner that the table would give. (A rule
     // that compares names otherwise must compare them the same way here.)
-    if (guess < n2 && first_of_name[guess] && !matched2[guess] &&
+    // Where the last lookup found another net, File2 is likely in another
+    // order, and the guess, a record away from the last, is not read.
+    if (in_order && guess < n2 && first_of_name[guess] && !matched2[guess] &&
         SameName(file2->Name(guess), file1->Name(a))) {
       Pair(lists, pairing, a, guess, kPairedByName);
       ++guess;
@@ -105,6 +126,7 @@ void MatchByName(const ComparedLists& lists, MatchIndexes* indexes, Pairing* pai
     const std::uint32_t partner = groups.FirstFree(group, taken);
     if (partner == groups.kNone) continue;
     Pair(lists, pairing, a, static_cast<int>(partner), kPairedByName);
+    in_order = static_cast<int>(partner) == guess;
     guess = static_cast<int>(partner) + 1;
   }
 }
@@ -389,9 +411,13 @@ void ListUnmatchedNets(ReportWriter* report, const NetTable& shown, const NetTab
 
 bool WriteDifferences(ReportWriter* report, const ComparedLists& lists, const Pairing& pairing) {
   bool wrote = false;
+  const int n1 = lists.keys1->count;
   for (PairedBy pass : {kPairedByName, kPairedByNode})
-    for (int a = 0; a < lists.keys1->count; ++a)
+    for (int a = 0; a < n1; ++a) {
+      if (a + kPartnerAhead < n1 && pairing.paired_by[a + kPartnerAhead] == pass)
+        PrefetchPartner(lists, pairing, a + kPartnerAhead);
       if (pairing.paired_by[a] == pass && CompareNets(report, lists, pairing, a)) wrote = true;
+    }
   if (!pairing.swaps.empty()) {
     WriteSwaps(report, lists, pairing);
     wrote = true;
