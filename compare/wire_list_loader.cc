@@ -20,9 +20,19 @@ unsigned char CharAt(const WireLine& line, int i) {
   return i < line.length ? line.text[i] : ' ';
 }
 
+/// True when a window that the loader copies from a line of `length`
+/// characters reaches past its end: the name (columns 2 to 23) of a line
+/// shorter than 24, or a node window of a line that ends inside it. Such a
+/// line is padded first, so that it reads as if filled out with spaces.
+bool WindowsPassEnd(int length) {
+  return length < kNameStart + kNameChars ||
+         (length > kFirstNodeStart && length < kFirstNodeStart + kNodeChars) ||
+         (length > kSecondNodeStart && length < kSecondNodeStart + kNodeChars);
+}
+
 /// The node rule: a 12-character window from `start`, moved right while the
-/// character after it is not a space. The blanks that the reader keeps after
-/// every line fill a window that reaches past its end.
+/// character after it is not a space. A window that would reach past the
+/// line's end is read from its padding of blanks.
 void CopyNodeWindow(const WireLine& line, int start, unsigned char* out) {
   static_assert(kLinePadding >= kNodeChars, "a window past the line end stays in the padding");
   int from = start;
@@ -136,6 +146,7 @@ int LoadWireList(ByteSource* source, const std::string& name, NetTable* table,
     }
     ++line_number;
     if (line.length == 0 || line.text[0] == '%') continue;
+    if (!line.padded && WindowsPassEnd(line.length)) line.Pad();
 
     bool header = CharAt(line, kNameStart) != ' ';
     // A name wider than its field leaves no blank before the node column.
