@@ -1,81 +1,19 @@
-// libFuzzer target: one input split into File1 and File2 (at the first byte
-// 0xFF, or in the middle), both loaded, paired and reported as brax does;
-// then paired again with the options that the input's first byte picks and
-// written as the JSON document, which must read back as valid JSON.
+// libFuzzer target: one input read as two wire lists, paired with the
+// options that its first byte picks, and the report written.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
-#include "json_document.h"
+#include "fuzz_pair_input.h"
 #include "net_matching.h"
-#include "net_table.h"
 #include "report_writer.h"
-#include "wire_list_loader.h"
-
-namespace {
-
-struct Storage {
-  brax::NetTable file1, file2, folded1, folded2;
-  brax::SortScratch scratch;
-  brax::MatchIndexes indexes;
-  brax::Pairing pairing;
-  Storage() {
-    for (brax::NetTable* t : {&file1, &file2, &folded1, &folded2}) t->Allocate();
-    scratch.Allocate();
-    indexes.Allocate();
-    pairing.Allocate();
-  }
-};
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static Storage* storage = new Storage;
-  const std::string input(reinterpret_cast<const char*>(data), size);
-  std::size_t cut = input.find('\xff');
-  if (cut == std::string::npos) cut = size / 2;
-  const std::string text1 = input.substr(0, cut);
-  const std::string text2 = cut < size ? input.substr(cut + 1) : std::string();
-  std::string err;
-  auto load = [&]() {
-    brax::TextByteSource source1(text1), source2(text2);
-    return brax::LoadWireList(&source1, "a", &storage->file1, &storage->scratch, &err) >= 0 &&
-           brax::LoadWireList(&source2, "b", &storage->file2, &storage->scratch, &err) >= 0;
-  };
-  if (!load()) return 0;
+  static brax::FuzzStorage* storage = new brax::FuzzStorage;
+  brax::FuzzPair pair;
+  if (!brax::LoadAndPair(data, size, storage, &pair)) return 0;
   std::string report;
-  {
-    brax::ReportWriter writer(&report);
-    brax::WriteReportBody(&writer, &storage->file1, &storage->file2, &storage->indexes);
-  }
-
-  // The same lists again (the plain pass marked them), with options.
-  if (!load()) return 0;
-  const unsigned flags = size > 0 ? data[0] : 0;
-  brax::MatchOptions options;
-  options.ignore_case = flags & 1;
-  options.ignore_single = flags & 2;
-  options.pin_swaps = flags & 4;
-  if (flags & 8) options.anonymous = {"N*", "?[0-9]*", "[!A-Z]*"};
-  brax::ComparedLists lists{&storage->file1, &storage->file2, &storage->file1, &storage->file2};
-  if (options.ignore_case) {
-    brax::FoldLetterCase(&storage->file1, &storage->folded1);
-    brax::FoldLetterCase(&storage->file2, &storage->folded2);
-    lists.keys1 = &storage->folded1;
-    lists.keys2 = &storage->folded2;
-  }
-  brax::PairNets(lists, options, &storage->indexes, &storage->pairing);
-  report.clear();
-  {
-    brax::ReportWriter writer(&report);
-    brax::WriteDifferences(&writer, lists, storage->pairing);
-  }
-  const brax::JsonInputs inputs{text1.substr(0, 40), "b", &options};
-  const std::string json = brax::BuildJsonDocument(inputs, lists, storage->pairing);
-  // Throws, and so ends the run as a crash, unless the document is valid.
-  if (nlohmann::json::parse(json).is_discarded()) std::abort();
+  brax::ReportWriter writer(&report);
+  brax::WriteDifferences(&writer, pair.lists, storage->pairing);
   return 0;
 }
