@@ -50,7 +50,6 @@ class FieldGroups {
   void Use(void* storage, std::size_t max_items) {
     max_slots_ = SlotsFor(max_items);
     slots_ = static_cast<Slot*>(storage);
-    next_ = reinterpret_cast<std::uint32_t*>(slots_ + max_slots_);
   }
 
   /// Empties the table for up to `items` additions, whose keys lie in
@@ -61,6 +60,9 @@ class FieldGroups {
     size_ = SlotsFor(items);
     if (size_ > max_slots_) size_ = max_slots_;
     std::memset(static_cast<void*>(slots_), 0, size_ * sizeof(Slot));
+    // The chains right after the slots in use, so that a small table
+    // touches no page beyond its own.
+    next_ = reinterpret_cast<std::uint32_t*>(slots_ + size_);
   }
 
   /// Adds `item` (below the item count given to Use) under the key at
