@@ -13,7 +13,24 @@
 
 namespace brax {
 
-/// The first byte of [p, end) that is LF or CR, or `end` when there is none.
+/// The first byte of [p, end) that is LF or CR, or `end` when there is none;
+/// eight bytes a step, on any processor.
+inline const char* FindLineBreakByWords(const char* p, const char* end) {
+  // A byte equal to LF or CR sets its high bit below; a flag can be wrong
+  // only above a true hit, so the word of the first hit is searched bytewise.
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
+  while (end - p >= 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    const std::uint64_t a = w ^ (kOnes * '\n'), b = w ^ (kOnes * '\r');
+    if ((((a - kOnes) & ~a) | ((b - kOnes) & ~b)) & kHighs) break;
+    p += 8;
+  }
+  while (p < end && *p != '\n' && *p != '\r') ++p;
+  return p;
+}
+
+/// The same search, sixteen bytes a step where SSE2 is there.
 inline const char* FindLineBreak(const char* p, const char* end) {
 #if defined(__SSE2__)
   const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
@@ -27,20 +44,11 @@ inline const char* FindLineBreak(const char* p, const char* end) {
     }
     p += 16;
   }
-#else
-  // A byte of a word equal to LF or CR, found a word at a time; the flags
-  // can be wrong only above a true hit, so the first hit is found below.
-  constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
-  while (end - p >= 8) {
-    std::uint64_t w;
-    std::memcpy(&w, p, 8);
-    const std::uint64_t a = w ^ (kOnes * '\n'), b = w ^ (kOnes * '\r');
-    if ((((a - kOnes) & ~a) | ((b - kOnes) & ~b)) & kHighs) break;
-    p += 8;
-  }
-#endif
   while (p < end && *p != '\n' && *p != '\r') ++p;
   return p;
+#else
+  return FindLineBreakByWords(p, end);
+#endif
 }
 
 }  // namespace brax

@@ -91,6 +91,43 @@ TEST(LoadWireList, LayoutCases) {
   }
 }
 
+TEST(LoadWireList, LinesEndingInsideAWindowReadAsFilledWithSpaces) {
+  // Each line is followed by a line of Zs without CR: a window read past the
+  // end of a line left in the read block would take its LF and Zs. (A
+  // comment comes first: the first line of a block is always put together.)
+  const std::string z = "  " + std::string(70, 'Z') + "\n";
+  const std::string n26 = "  N" + std::string(23, ' ');  // a header up to column 26
+  const std::string b46 = std::string(46, ' ');            // a continuation up to column 46
+  const LoadCase cases[] = {
+      {"a header of 23 characters", "  ABCDEFGHIJKLMNOPQRSTU\n" + z,
+       {{"ABCDEFGHIJKLMNOPQRSTU", {}}, {std::string(22, 'Z'), {"ZZZZZZZZZZZZ", "ZZZZZZZZZZZZ"}}}},
+      {"a header of 24 characters", "  ABCDEFGHIJKLMNOPQRSTUV\n" + z,
+       {{"ABCDEFGHIJKLMNOPQRSTUV", {}}, {std::string(22, 'Z'), {"ZZZZZZZZZZZZ", "ZZZZZZZZZZZZ"}}}},
+      {"a first node of 11 characters that ends the line", n26 + "ABCDEFGH-10\n" + z,
+       {{"N", {"ABCDEFGH-10"}}, {std::string(22, 'Z'), {"ZZZZZZZZZZZZ", "ZZZZZZZZZZZZ"}}}},
+      {"a first node of 12 characters that ends the line", n26 + "ABCDEFGHI-10\n" + z,
+       {{"N", {"ABCDEFGHI-10"}}, {std::string(22, 'Z'), {"ZZZZZZZZZZZZ", "ZZZZZZZZZZZZ"}}}},
+      {"a second node of 11 characters that ends the line",
+       n26 + "A1-1" + std::string(16, ' ') + "ABCDEFGH-10\n" + z,
+       {{"N", {"A1-1", "ABCDEFGH-10"}}, {std::string(22, 'Z'), {"ZZZZZZZZZZZZ", "ZZZZZZZZZZZZ"}}}},
+      {"a second node of 13 characters keeps its last 12", b46 + "XABCDEFGHI-10\n" + z,
+       {{"", {"", "ABCDEFGHI-10"}}, {std::string(22, 'Z'), {"ZZZZZZZZZZZZ", "ZZZZZZZZZZZZ"}}}},
+      {"a stray CR moves the columns", "  N\r" + std::string(23, ' ') + "A1-1\n" + z,
+       {{"N", {"A1-1"}}, {std::string(22, 'Z'), {"ZZZZZZZZZZZZ", "ZZZZZZZZZZZZ"}}}},
+  };
+  for (const LoadCase& c : cases) {
+    SCOPED_TRACE(c.reason);
+    LoadedTable loaded("%\n" + c.text);
+    ASSERT_EQ(static_cast<int>(c.nets.size()), loaded.count) << loaded.error;
+    for (int k = 0; k < loaded.count; ++k) {
+      EXPECT_EQ(Pad(c.nets[k].name, kNameChars), loaded.Name(k));
+      std::vector<std::string> nodes;
+      for (const std::string& node : c.nets[k].nodes) nodes.push_back(Pad(node, kNodeChars));
+      EXPECT_EQ(nodes, loaded.Nodes(k));
+    }
+  }
+}
+
 TEST(LoadWireList, RecordLayout) {
   LoadedTable loaded(kHeader + NetLines("GND", {"U1-7"}) + NetLines("VCC", {"U1-14", "C1-1"}));
   ASSERT_EQ(2, loaded.count);
