@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "fixed_compare.h"
+#include "big_pages.h"
 #include "net_table.h"
 #include "prefetch.h"
 
@@ -34,6 +35,29 @@ inline std::uint32_t HashField(const unsigned char* field) {
   return static_cast<std::uint32_t>(h >> 32);
 }
 
+/// The storage that tables used one after the other share. Large pages are
+/// asked for only under the part that a table is about to use, and only
+/// where that part is 1 MB or more: a small table costs no 2 MB page.
+class SharedTableStorage {
+ public:
+  /// Takes `bytes` bytes; throws std::bad_alloc when memory cannot be had.
+  void Allocate(std::size_t bytes) { words_.Allocate(bytes / sizeof(std::uint64_t) + 1); }
+  /// Large pages are wanted where a table is large (the inputs are).
+  void PreferBigPages() { prefer_big_ = true; }
+  void* data() { return words_.data(); }
+  /// Called before the first `bytes` bytes are written.
+  void Prepare(std::size_t bytes) {
+    if (!prefer_big_ || bytes < kBigPageThreshold || bytes <= advised_) return;
+    brax::PreferBigPages(words_.data(), bytes);
+    advised_ = bytes;
+  }
+
+ private:
+  FixedBuffer<std::uint64_t> words_;
+  bool prefer_big_ = false;
+  std::size_t advised_ = 0;
+};
+
 template <int width>
 class FieldGroups {
  public:
@@ -44,12 +68,13 @@ class FieldGroups {
     return SlotsFor(max_items) * sizeof(Slot) + max_items * sizeof(std::uint32_t);
   }
 
-  /// Works in `storage` (StorageBytes(max_items) bytes, aligned as an
-  /// integer, not owned). Tables that are never used at the same time may
-  /// share it, so that its memory is touched once for both.
-  void Use(void* storage, std::size_t max_items) {
+  /// Works in `storage` (of StorageBytes(max_items) bytes or more, not
+  /// owned). Tables that are never used at the same time may share it, so
+  /// that its memory is touched once for both.
+  void Use(SharedTableStorage* storage, std::size_t max_items) {
+    storage_ = storage;
     max_slots_ = SlotsFor(max_items);
-    slots_ = static_cast<Slot*>(storage);
+    slots_ = static_cast<Slot*>(storage->data());
   }
 
   /// Empties the table for up to `items` additions, whose keys lie in
@@ -59,6 +84,7 @@ class FieldGroups {
     keys_ = keys;
     size_ = SlotsFor(items);
     if (size_ > max_slots_) size_ = max_slots_;
+    storage_->Prepare(size_ * sizeof(Slot) + items * sizeof(std::uint32_t));
     std::memset(static_cast<void*>(slots_), 0, size_ * sizeof(Slot));
     // The chains right after the slots in use, so that a small table
     // touches no page beyond its own.
@@ -147,6 +173,7 @@ class FieldGroups {
     }
   }
 
+  SharedTableStorage* storage_ = nullptr;
   Slot* slots_ = nullptr;
   std::uint32_t* next_ = nullptr;  ///< the item added after this one with its key
   const unsigned char* keys_ = nullptr;

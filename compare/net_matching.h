@@ -22,7 +22,7 @@ namespace brax {
 struct MatchIndexes {
   FieldGroups<kNameChars> by_name;           ///< File2 nets by name
   FieldGroups<kNodeChars> by_node;           ///< File2 node entries by node
-  FixedBuffer<std::uint64_t> tables;         ///< the storage that both share, one pass after the other
+  SharedTableStorage tables;                 ///< the storage that both share, one pass after the other
   FixedBuffer<unsigned char> first_of_name;  ///< File2 nets that come first with their name
   FixedBuffer<std::uint32_t> net_of_entry;   ///< the File2 net of each node entry
   FixedBuffer<std::uint32_t> node_of_entry;  ///< its node's offset in File2's arena
@@ -30,9 +30,9 @@ struct MatchIndexes {
   void Allocate() {
     const std::size_t names = FieldGroups<kNameChars>::StorageBytes(MAXNETS);
     const std::size_t nodes = FieldGroups<kNodeChars>::StorageBytes(kMaxNodes);
-    tables.Allocate((names > nodes ? names : nodes) / sizeof(std::uint64_t) + 1);
-    by_name.Use(tables.data(), MAXNETS);
-    by_node.Use(tables.data(), kMaxNodes);
+    tables.Allocate(names > nodes ? names : nodes);
+    by_name.Use(&tables, MAXNETS);
+    by_node.Use(&tables, kMaxNodes);
     first_of_name.Allocate(MAXNETS);
     net_of_entry.Allocate(kMaxNodes);
     node_of_entry.Allocate(kMaxNodes);

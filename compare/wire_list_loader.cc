@@ -83,31 +83,55 @@ void InsertionSort(int count, unsigned char* first) {
   for (int i = 0; i < count; ++i) StoreNode(nodes[i], first + static_cast<std::size_t>(i) * kNodeField);
 }
 
+/// Node i of a run of `Stride`-byte fields that begin with its 12 bytes.
+template <std::size_t Stride>
+struct FieldRun {
+  unsigned char* first;
+  unsigned char* At(std::size_t i) const { return first + i * Stride; }
+};
+
+/// One stable pass by byte `b`, from `from` into `to`; `starts` holds the
+/// first position of every byte value.
+template <typename From, typename To>
+void RadixPass(int count, int b, From from, To to, std::uint32_t* starts) {
+  for (int i = 0; i < count; ++i) {
+    const unsigned char* node = from.At(static_cast<std::size_t>(i));
+    std::memcpy(to.At(starts[node[b]]++), node, kNodeChars);
+  }
+}
+
 /// Least significant byte first, one stable pass per byte position; a
-/// position at which every node has the same byte is passed over.
+/// position at which every node has the same byte is passed over. The
+/// passes go from the net's fields into `scratch` and back, and the NUL of
+/// every field stays where it is.
 void RadixSort(int count, unsigned char* first, SortScratch* scratch) {
-  NodeKey* from = scratch->keys.data();
-  NodeKey* to = scratch->spare.data();
+  const FieldRun<kNodeField> fields{first};
+  const FieldRun<sizeof(NodeKey)> spare{scratch->spare.data()->data()};
   std::uint32_t histogram[kNodeChars][256] = {};
   for (int i = 0; i < count; ++i) {
-    const unsigned char* field = first + static_cast<std::size_t>(i) * kNodeField;
-    std::memcpy(from[i].data(), field, kNodeChars);
+    const unsigned char* field = fields.At(static_cast<std::size_t>(i));
     for (int b = 0; b < kNodeChars; ++b) ++histogram[b][field[b]];
   }
+  bool in_spare = false;  // where the nodes are now
   for (int b = kNodeChars - 1; b >= 0; --b) {
     std::uint32_t* counts = histogram[b];
-    if (counts[from[0][b]] == static_cast<std::uint32_t>(count)) continue;
+    if (counts[first[b]] == static_cast<std::uint32_t>(count)) continue;
     std::uint32_t sum = 0;
     for (int v = 0; v < 256; ++v) {
       const std::uint32_t c = counts[v];
       counts[v] = sum;
       sum += c;
     }
-    for (int i = 0; i < count; ++i) to[counts[from[i][b]]++] = from[i];
-    std::swap(from, to);
+    if (in_spare) {
+      RadixPass(count, b, spare, fields, counts);
+    } else {
+      RadixPass(count, b, fields, spare, counts);
+    }
+    in_spare = !in_spare;
   }
-  for (int i = 0; i < count; ++i)
-    std::memcpy(first + static_cast<std::size_t>(i) * kNodeField, from[i].data(), kNodeChars);
+  if (in_spare)
+    for (int i = 0; i < count; ++i)
+      std::memcpy(fields.At(static_cast<std::size_t>(i)), spare.At(static_cast<std::size_t>(i)), kNodeChars);
 }
 
 }  // namespace

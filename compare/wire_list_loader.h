@@ -15,12 +15,11 @@ using NodeKey = std::array<unsigned char, kNodeChars>;
 
 /// Working room for sorting the nodes of the largest net an arena can hold.
 struct SortScratch {
+  /// Left empty: the radix passes go between the net's own fields and
+  /// `spare`, so that a large net touches one block of room, not two.
   FixedBuffer<NodeKey> keys;
   FixedBuffer<NodeKey> spare;  ///< the other half of each radix pass
-  void Allocate() {
-    keys.Allocate(kMaxNodes);
-    spare.Allocate(kMaxNodes);
-  }
+  void Allocate() { spare.Allocate(kMaxNodes); }
 };
 
 /// Sorts the `count` node fields that start at `first` by their 12 bytes,
