@@ -125,11 +125,21 @@ class FieldGroups {
   void PrefetchSlot(const unsigned char* key) const { PrefetchLine(&slots_[Home(Tag(HashField<width>(key)))]); }
 
   /// The second step, once the slot has been fetched: asks for the key that
-  /// the lookup of `key` compares with, where the slot holds one of its tag.
+  /// the lookup of `key` compares with, in the first slot on its way that
+  /// holds its tag (a third of the keys stand past their home slot).
   void PrefetchKey(const unsigned char* key) const {
     const std::uint32_t tag = Tag(HashField<width>(key));
-    const Slot& slot = slots_[Home(tag)];
-    if (slot.tag == tag) PrefetchLine(keys_ + slot.key);
+    std::size_t at = Home(tag);
+    for (int step = 0; step < 8; ++step) {
+      const Slot& slot = slots_[at];
+      if (slot.tag == 0) return;
+      if (slot.tag == tag) {
+        PrefetchLine(keys_ + slot.key);
+        PrefetchLine(keys_ + slot.key + width - 1);  // a key may cross into the next line
+        return;
+      }
+      if (++at == size_) at = 0;
+    }
   }
 
   /// The first item of group `g` for which `taken(item)` is false, or kNone.
