@@ -91,12 +91,15 @@ class FieldGroups {
     next_ = reinterpret_cast<std::uint32_t*>(slots_ + size_);
   }
 
+  /// The tag of a key, which every call below takes beside it: a caller
+  /// that looks a key up in steps works it out once.
+  static std::uint32_t TagOf(const unsigned char* key) { return Tag(HashField<width>(key)); }
+
   /// Adds `item` (below the item count given to Use) under the key at
-  /// offset `key` of the key bytes; true when it is the first item of its key.
-  bool Add(std::uint32_t key, std::uint32_t item) {
-    const unsigned char* field = keys_ + key;
-    const std::uint32_t tag = Tag(HashField<width>(field));
-    Slot* slot = Probe(field, tag);
+  /// offset `key` of the key bytes, whose tag is `tag`; true when it is the
+  /// first item of its key.
+  bool Add(std::uint32_t key, std::uint32_t tag, std::uint32_t item) {
+    Slot* slot = Probe(keys_ + key, tag);
     next_[item] = kNone;
     if (slot->tag == 0) {
       slot->tag = tag;
@@ -114,32 +117,33 @@ class FieldGroups {
     return false;
   }
 
-  /// The group of `key`, or kNone when no item has that key.
-  std::uint32_t Find(const unsigned char* key) {
-    const Slot* slot = Probe(key, Tag(HashField<width>(key)));
+  /// The group of `key` (of tag `tag`), or kNone when no item has that key.
+  std::uint32_t Find(const unsigned char* key, std::uint32_t tag) {
+    const Slot* slot = Probe(key, tag);
     return slot->tag == 0 ? kNone : static_cast<std::uint32_t>(slot - slots_);
   }
 
-  /// Asks the memory for the slot where `key` would be looked up: a lookup
-  /// some steps later then finds it at hand.
-  void PrefetchSlot(const unsigned char* key) const { PrefetchLine(&slots_[Home(Tag(HashField<width>(key)))]); }
+  /// Asks the memory for the slot where a key of tag `tag` is looked up: a
+  /// lookup some steps later then finds it at hand.
+  void PrefetchSlot(std::uint32_t tag) const { PrefetchLine(&slots_[Home(tag)]); }
 
   /// The second step, once the slot has been fetched: asks for the key that
-  /// the lookup of `key` compares with, in the first slot on its way that
-  /// holds its tag (a third of the keys stand past their home slot).
-  void PrefetchKey(const unsigned char* key) const {
-    const std::uint32_t tag = Tag(HashField<width>(key));
+  /// a lookup of tag `tag` compares with, in the first slot on its way that
+  /// holds the tag (a third of the keys stand past their home slot). Returns
+  /// that slot's first item, whose data the caller may ask for too, or kNone.
+  std::uint32_t PrefetchKey(std::uint32_t tag) const {
     std::size_t at = Home(tag);
     for (int step = 0; step < 8; ++step) {
       const Slot& slot = slots_[at];
-      if (slot.tag == 0) return;
+      if (slot.tag == 0) return kNone;
       if (slot.tag == tag) {
         PrefetchLine(keys_ + slot.key);
         PrefetchLine(keys_ + slot.key + width - 1);  // a key may cross into the next line
-        return;
+        return slot.first;
       }
       if (++at == size_) at = 0;
     }
+    return kNone;
   }
 
   /// The first item of group `g` for which `taken(item)` is false, or kNone.

@@ -67,6 +67,37 @@ void PrefetchPartner(const ComparedLists& lists, const Pairing& pairing, int a) 
   if (lists.shown2 != lists.keys2) PrefetchRecord(*lists.shown2, b);
 }
 
+/// The keys and tags of the items that a pass looks up next, each worked
+/// out once though the pass asks for it three times: for its slot, for its
+/// key, and to look it up.
+template <typename Groups>
+class LookAhead {
+ public:
+  struct Entry {
+    const unsigned char* key;  ///< null for an item without one
+    std::uint32_t tag;
+  };
+  /// The entry of `item`, whose key is `key_of(item)`.
+  template <typename KeyOf>
+  Entry Of(std::uint32_t item, KeyOf key_of) {
+    Slot& slot = ring_[item % kRing];
+    if (slot.item != item) {
+      slot.item = item;
+      slot.entry.key = key_of(item);
+      slot.entry.tag = slot.entry.key != nullptr ? Groups::TagOf(slot.entry.key) : 0;
+    }
+    return slot.entry;
+  }
+
+ private:
+  static constexpr std::uint32_t kRing = 32;  // more than kAhead
+  struct Slot {
+    std::uint32_t item = 0xffffffffu;
+    Entry entry{nullptr, 0};
+  };
+  Slot ring_[kRing];
+};
+
 void Pair(const ComparedLists& lists, Pairing* pairing, int a, int b, PairedBy by) {
   lists.keys1->matched[a] = 1;
   lists.keys2->matched[b] = 1;
@@ -92,16 +123,24 @@ void MatchByName(const ComparedLists& lists, MatchIndexes* indexes, Pairing* pai
   const int n2 = file2->count;
   groups.Reset(static_cast<std::size_t>(n2), file2->arena.data());
   unsigned char* first_of_name = indexes->first_of_name.data();
+  using Ahead = LookAhead<FieldGroups<kNameChars>>;
+  Ahead added;
+  auto name2 = [file2](std::uint32_t k) { return file2->Name(static_cast<int>(k)); };
   // Machine-made names are never paired by name.
   for (int k = 0; k < n2; ++k) {
-    if (k + kAhead < n2) groups.PrefetchSlot(file2->Name(k + kAhead));
-    first_of_name[k] =
-        !pairing->anonymous2[k] && groups.Add(file2->starts[k], static_cast<std::uint32_t>(k)) ? 1 : 0;
+    const std::uint32_t item = static_cast<std::uint32_t>(k);
+    if (k + kAhead < n2) groups.PrefetchSlot(added.Of(item + kAhead, name2).tag);
+    first_of_name[k] = !pairing->anonymous2[k] &&
+                               groups.Add(file2->starts[k], added.Of(item, name2).tag, item)
+                           ? 1
+                           : 0;
   }
   const unsigned char* matched2 = file2->matched.data();
   auto taken = [matched2](std::uint32_t net) { return matched2[net] != 0; };
 
   const int n1 = file1->count;
+  Ahead looked_up;
+  auto name1 = [file1](std::uint32_t a) { return file1->Name(static_cast<int>(a)); };
   int guess = 0;  // the File2 net after the last partner
   bool in_order = true;  // the last partner was the File2 net guessed for it
   for (int a = 0; a < n1; ++a) {
@@ -118,9 +157,11 @@ void MatchByName(const ComparedLists& lists, MatchIndexes* indexes, Pairing* pai
       ++guess;
       continue;
     }
-    if (a + kAhead < n1) groups.PrefetchSlot(file1->Name(a + kAhead));
-    if (a + kKeyAhead < n1) groups.PrefetchKey(file1->Name(a + kKeyAhead));
-    const std::uint32_t group = groups.Find(file1->Name(a));
+    const std::uint32_t item = static_cast<std::uint32_t>(a);
+    if (a + kAhead < n1) groups.PrefetchSlot(looked_up.Of(item + kAhead, name1).tag);
+    if (a + kKeyAhead < n1) groups.PrefetchKey(looked_up.Of(item + kKeyAhead, name1).tag);
+    const Ahead::Entry entry = looked_up.Of(item, name1);
+    const std::uint32_t group = groups.Find(entry.key, entry.tag);
     if (group == groups.kNone) continue;
     // Nets of one name are taken in file order.
     const std::uint32_t partner = groups.FirstFree(group, taken);
@@ -172,27 +213,36 @@ void MatchByNode(const ComparedLists& lists, MatchIndexes* indexes, Pairing* pai
     }
   }
   groups.Reset(total, arena2);
+  using Ahead = LookAhead<FieldGroups<kNodeChars>>;
+  Ahead added;
+  auto node2 = [arena2, node_of](std::uint32_t e) { return arena2 + node_of[e]; };
   for (std::uint32_t e = 0; e < total; ++e) {
-    if (e + kAhead < total) groups.PrefetchSlot(arena2 + node_of[e + kAhead]);
-    groups.Add(node_of[e], e);
+    if (e + kAhead < total) groups.PrefetchSlot(added.Of(e + kAhead, node2).tag);
+    groups.Add(node_of[e], added.Of(e, node2).tag, e);
   }
   const unsigned char* matched2 = file2->matched.data();
   auto taken = [matched2, net_of](std::uint32_t entry) { return matched2[net_of[entry]] != 0; };
 
   const int n1 = file1->count;
+  Ahead looked_up;
+  auto key1 = [file1](std::uint32_t a) { return KeyNode(*file1, static_cast<int>(a)); };
   for (int a = 0; a < n1; ++a) {
+    const std::uint32_t item = static_cast<std::uint32_t>(a);
     if (a + kAhead < n1 && !file1->matched[a + kAhead]) {
-      const unsigned char* key = KeyNode(*file1, a + kAhead);
-      if (key != nullptr) groups.PrefetchSlot(key);
+      const Ahead::Entry ahead = looked_up.Of(item + kAhead, key1);
+      if (ahead.key != nullptr) groups.PrefetchSlot(ahead.tag);
     }
     if (a + kKeyAhead < n1 && !file1->matched[a + kKeyAhead]) {
-      const unsigned char* key = KeyNode(*file1, a + kKeyAhead);
-      if (key != nullptr) groups.PrefetchKey(key);
+      const Ahead::Entry ahead = looked_up.Of(item + kKeyAhead, key1);
+      if (ahead.key != nullptr) {
+        const std::uint32_t first = groups.PrefetchKey(ahead.tag);
+        if (first != groups.kNone) PrefetchLine(&net_of[first]);  // read to see if it is taken
+      }
     }
     if (file1->matched[a]) continue;
-    const unsigned char* key = KeyNode(*file1, a);
-    if (key == nullptr) continue;
-    const std::uint32_t group = groups.Find(key);
+    const Ahead::Entry looked = looked_up.Of(item, key1);
+    if (looked.key == nullptr) continue;
+    const std::uint32_t group = groups.Find(looked.key, looked.tag);
     if (group == groups.kNone) continue;
     // Entries of one node stand in File2's file order.
     const std::uint32_t entry = groups.FirstFree(group, taken);
