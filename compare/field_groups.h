@@ -169,8 +169,10 @@ class FieldGroups {
   };
   static_assert(sizeof(Slot) == 16, "four slots to a cache line");
 
-  /// Room for `items` keys with a third of the slots left empty.
-  static std::size_t SlotsFor(std::size_t items) { return items + items / 2 + 16; }
+  /// Room for `items` keys with half the slots left empty: a lookup of a
+  /// key that is not there (every one, where the lists have nothing in
+  /// common) then passes over 2.5 slots on average, not 5.
+  static std::size_t SlotsFor(std::size_t items) { return 2 * items + 16; }
   static std::uint32_t Tag(std::uint32_t h) { return h | 1u; }
   std::size_t Home(std::uint32_t h) const {
     return static_cast<std::size_t>((static_cast<std::uint64_t>(h) * size_) >> 32);
