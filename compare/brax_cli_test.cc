@@ -8,9 +8,9 @@
 #include <ctime>
 #include <string>
 
-#include "cli_harness.h"
-#include "test_text.h"
-#include "unprivileged_run.h"
+#include "testsupport/cli_harness.h"
+#include "testsupport/test_text.h"
+#include "testsupport/unprivileged_run.h"
 
 namespace {
 
@@ -147,8 +147,11 @@ TEST_F(BraxCli, FailuresBeforeTheReportLeaveReportsAlone) {
 
 TEST_F(BraxCli, ReportThatCannotBeCreated) {
   ASSERT_EQ(0, mkdir((dir_ / "folder.rep").c_str(), 0755));
+  const std::string long_name = std::string(4000, 'r') + ".rep";
   const std::pair<const char*, std::string> rows[] = {
       {"no/such/folder/x.rep", "No such file or directory"},
+      // Refused before anything is written, with the same text on every platform.
+      {long_name.c_str(), "File name too long"},
       // The platform's own text: Windows refuses a folder as any file it cannot write.
       {"folder.rep", testsupport::TargetIsWindows() ? "Permission denied" : "Is a directory"},
   };
@@ -159,6 +162,8 @@ TEST_F(BraxCli, ReportThatCannotBeCreated) {
     EXPECT_EQ(std::string(kBanner) + "ERROR: Can't create report file " + row.first + ": " +
                   row.second + "\n",
               r.out);
+    EXPECT_EQ((std::vector<std::string>{"a.wrl", "b.wrl", "folder.rep"}),
+              testsupport::FolderListing(dir_.path()));
   }
 }
 
@@ -338,9 +343,19 @@ TEST_F(BraxCli, RunKilledWhileWritingLeavesInputsAndTheNextRunIsWhole) {
   EXPECT_EQ(one, ReadFile(dir_ / "one.wrl"));
   EXPECT_EQ(two, ReadFile(dir_ / "two.wrl"));
   EXPECT_EQ(earlier, ReadFile(dir_ / "cut.rep"));
+  // The killed run's new file is left; the next run of the name removes it.
+  // a.wrl, b.wrl, cut.rep, cut.rep.PID-0.tmp, one.wrl, two.wrl, whole.rep
+  std::vector<std::string> listing = testsupport::FolderListing(dir_.path());
+  ASSERT_EQ(7u, listing.size());
+  const std::string left = listing[3];
+  ASSERT_EQ("cut.rep.", left.substr(0, 8));
 
-  ASSERT_EQ(0, Run({"one.wrl", "two.wrl", "cut.rep"}).status);
+  RunResult r = Run({"one.wrl", "two.wrl", "cut.rep"});
+  ASSERT_EQ(0, r.status);
+  EXPECT_EQ("Warning: removed " + left + ", left unfinished by a run that has ended\n", r.err);
   EXPECT_EQ(whole, MaskStamp(ReadFile(dir_ / "cut.rep")));
+  EXPECT_EQ((std::vector<std::string>{"a.wrl", "b.wrl", "cut.rep", "one.wrl", "two.wrl", "whole.rep"}),
+            testsupport::FolderListing(dir_.path()));
 }
 
 TEST_F(BraxCli, FileSizeLimitPartWayLeavesTheEarlierReportWhole) {
@@ -360,7 +375,8 @@ TEST_F(BraxCli, FileSizeLimitPartWayLeavesTheEarlierReportWhole) {
   ASSERT_GT(whole.size(), 200000u);
   const std::string earlier = "an earlier report\r\n";
   // 64 blocks of 512 bytes: the limit is reached part way through the report.
-  // With the signal ignored the write fails; with it, the run is killed.
+  // Whether the shell ignores the signal or not, the write fails with its
+  // message and the new file is removed: brax ignores the signal itself.
   const struct {
     const char* shell;
     int status;
@@ -368,7 +384,8 @@ TEST_F(BraxCli, FileSizeLimitPartWayLeavesTheEarlierReportWhole) {
   } rows[] = {
       {"ulimit -f 64; trap '' XFSZ; exec \"$0\" \"$@\"", 1,
        std::string(kBanner) + "ERROR: Can't write report file cut.rep: File too large\n"},
-      {"ulimit -f 64; exec \"$0\" \"$@\"", -1, ""},  // the banner was still buffered
+      {"ulimit -f 64; exec \"$0\" \"$@\"", 1,
+       std::string(kBanner) + "ERROR: Can't write report file cut.rep: File too large\n"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.shell);
@@ -377,7 +394,10 @@ TEST_F(BraxCli, FileSizeLimitPartWayLeavesTheEarlierReportWhole) {
         "/bin/sh", {"-c", row.shell, Brax(), "one.wrl", "two.wrl", "cut.rep"}, dir_.path());
     EXPECT_EQ(row.status, r.status);
     EXPECT_EQ(row.out, r.out);
+    EXPECT_EQ("", r.err);
     EXPECT_EQ(earlier, ReadFile(dir_ / "cut.rep"));
+    EXPECT_EQ((std::vector<std::string>{"a.wrl", "b.wrl", "cut.rep", "one.wrl", "two.wrl", "whole.rep"}),
+              testsupport::FolderListing(dir_.path()));
     ASSERT_EQ(0, Run({"one.wrl", "two.wrl", "cut.rep"}).status);
     EXPECT_EQ(whole, MaskStamp(ReadFile(dir_ / "cut.rep")));
   }

@@ -1,3 +1,7 @@
 #include "brax_driver.h"
+#include "text_io.h"
 
-int main(int argc, char** argv) { return brax::RunBrax(argc, argv); }
+int main(int argc, char** argv) {
+  brax::KeepFileSizeErrors();
+  return brax::RunBrax(argc, argv);
+}

@@ -12,9 +12,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "cli_harness.h"
+#include "testsupport/cli_harness.h"
 #include "json_body_check.h"
-#include "test_text.h"
+#include "testsupport/test_text.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "cli_harness.h"
+#include "testsupport/cli_harness.h"
 #include "json_body_check.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "net_matching.h"
 #include "net_table.h"
 #include "report_writer.h"
-#include "test_text.h"
+#include "testsupport/test_text.h"
 #include "wire_list_loader.h"
 
 namespace brax {

@@ -7,9 +7,9 @@
 #include <regex>
 #include <string>
 
-#include "cli_harness.h"
-#include "test_text.h"
-#include "unprivileged_run.h"
+#include "testsupport/cli_harness.h"
+#include "testsupport/test_text.h"
+#include "testsupport/unprivileged_run.h"
 
 namespace {
 
@@ -83,7 +83,7 @@ TEST_F(FenmarkCli, NamingTable) {
 TEST_F(FenmarkCli, NoArgumentPrintsUsage) {
   RunResult r = Run({});
   EXPECT_EQ(1, r.status);
-  EXPECT_EQ(kBanner + " Usage : Fenmark FileName[.alt] <output.wrl>\n", r.out);
+  EXPECT_EQ(kBanner + " Usage : Fenmark [options] FileName[.alt] <output.wrl>\n", r.out);
   EXPECT_EQ("", r.err);
   EXPECT_FALSE(Exists(dir_ / "net.wrl"));
 }
@@ -129,6 +129,9 @@ TEST_F(FenmarkCli, FailureExits) {
       {"the netlist through a symbolic link", {"board.alt", "link.wrl"}, 2,
        "Can't open output file \n: link.wrl is the netlist board.alt itself; it is left as it is\n",
        ""},
+      {"a wire list name of 4,000 characters: refused before anything is written",
+       {"board.alt", std::string(4000, 'w') + ".wrl"}, 2,
+       "Can't open output file \n: File name too long\n", ""},
       {"a node beyond 39 characters: the wire list of this run goes", {"long.alt"}, 3,
        "Error processing file \n: long.alt:4: a node longer than 39 characters\n", "long.wrl"},
   };
@@ -278,7 +281,8 @@ TEST_F(FenmarkCli, FileSizeLimitPartWayLeavesTheEarlierWireListWhole) {
   ASSERT_GT(whole.size(), 200000u);
   const std::string earlier = "an earlier wire list\r\n";
   // 64 blocks of 512 bytes: the limit is reached part way through the list.
-  // With the signal ignored the write fails; with it, the run is killed.
+  // Whether the shell ignores the signal or not, the write fails with its
+  // message and the new file is removed: fenmark ignores the signal itself.
   const struct {
     const char* shell;
     int status;
@@ -286,7 +290,8 @@ TEST_F(FenmarkCli, FileSizeLimitPartWayLeavesTheEarlierWireListWhole) {
   } rows[] = {
       {"ulimit -f 64; trap '' XFSZ; exec \"$0\" \"$@\"", 3,
        "Error processing file \n: can't write cut.wrl: File too large\n"},
-      {"ulimit -f 64; exec \"$0\" \"$@\"", -1, ""},
+      {"ulimit -f 64; exec \"$0\" \"$@\"", 3,
+       "Error processing file \n: can't write cut.wrl: File too large\n"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.shell);
@@ -296,6 +301,8 @@ TEST_F(FenmarkCli, FileSizeLimitPartWayLeavesTheEarlierWireListWhole) {
     EXPECT_EQ(row.status, r.status);
     EXPECT_EQ(row.err, r.err);
     EXPECT_EQ(earlier, ReadFile(dir_ / "cut.wrl"));
+    EXPECT_EQ((std::vector<std::string>{"big.alt", "cut.wrl", "whole.wrl"}),
+              testsupport::FolderListing(dir_.path()));
     ASSERT_EQ(0, Run({"big.alt", "cut.wrl"}).status);
     EXPECT_EQ(whole, ReadFile(dir_ / "cut.wrl"));
   }
@@ -440,7 +447,10 @@ TEST_F(FenmarkCli, WarningsNameTheNetlistAndLineAndChangeNoOutputByte) {
   r = Run({"kicad.net", "kicad.wrl"});
   EXPECT_EQ(0, r.status);
   EXPECT_EQ(kBanner + Saved("kicad.wrl"), r.out);
-  EXPECT_EQ("Warning: kicad.net: no line NETS found; the wire list holds no nets\n", r.err);
+  EXPECT_EQ("Warning: kicad.net: no line NETS found; the wire list holds no nets\n"
+            "Warning: kicad.net looks like a KiCad netlist, not an Orcad netlist; wrl-import "
+            "converts it\n",
+            r.err);
   EXPECT_EQ(kHeader, ReadFile(dir_ / "kicad.wrl"));
 }
 

@@ -1,76 +1,49 @@
 #include "fenmark_driver.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <vector>
 
+#include "conversion_run.h"
 #include "fenmark_options.h"
 #include "net_section.h"
-#include "netlist_reader.h"
-#include "text_io.h"
-#include "wire_list_writer.h"
 
 namespace fenmark {
 
 namespace {
 
 const char kBanner[] = "Fenmark  ver 1.4  Orcad netlist to PCAD wire list \n";
-const char kUsage[] = " Usage : Fenmark FileName[.alt] <output.wrl>\n";
 const char kHeaderComment[] = "% Fenmark converter   Orcad netlist to PCAD wire list \n\n\n";
 
-enum FailCode { kInputFailure = 1, kOutputFailure = 2, kProcessingFailure = 3 };
-
-/// What FailExit must clean up: the new wire list of this run.
-struct OpenFiles {
-  std::FILE* netlist = nullptr;
-  WireListWriter* wire_list = nullptr;
-  std::string wire_list_name;
-};
-
-OpenFiles g_files;
-
-/// Writes the message of `code`, ": " and `reason` on the standard error
-/// stream, removes the new wire list of this run, so that an earlier file of
-/// its name stays as it was (codes 2 and 3), and ends the process with `code`.
-[[noreturn]] void FailExit(int code, const std::string& reason) {
-  static const char* const kMessages[] = {"", "Can't open input file \n",
-                                          "Can't open output file \n",
-                                          "Error processing file \n"};
-  std::fflush(stdout);
-  std::fprintf(stderr, "%s: %s\n", kMessages[code], reason.c_str());
-  if (code != kInputFailure) {
-    if (g_files.netlist != nullptr) std::fclose(g_files.netlist);
-    if (g_files.wire_list != nullptr) g_files.wire_list->Discard();
+/// The first bytes of the netlist, kept to tell, when no net section is
+/// found, whether the input is plainly of another format.
+class StartKeeper : public ByteSource {
+ public:
+  static constexpr std::size_t kKeep = 4096;
+  explicit StartKeeper(ByteSource* source) : source_(source) {}
+  long Read(char* buffer, std::size_t size) override {
+    const long got = source_->Read(buffer, size);
+    if (got > 0 && start_.size() < kKeep)
+      start_.append(buffer, std::min(static_cast<std::size_t>(got), kKeep - start_.size()));
+    return got;
   }
-  std::exit(code);
-}
+  std::string ErrorText() const override { return source_->ErrorText(); }
+  const std::string& start() const { return start_; }
 
-std::string ErrnoText() { return std::strerror(errno != 0 ? errno : EIO); }
-
-/// True when the first line of `name` is the header comment that this
-/// program writes, that is when an earlier run of it wrote the file.
-bool WrittenByFenmark(const std::string& name) {
-  FileIdentity identity;
-  std::string error;
-  std::FILE* file = OpenInputFile(name, &identity, &error);
-  if (file == nullptr) return false;
-  static const char kFirstLine[] = "% Fenmark converter   Orcad netlist to PCAD wire list ";
-  char start[sizeof kFirstLine + 2];
-  const std::size_t got = std::fread(start, 1, sizeof start, file);
-  std::fclose(file);
-  const std::size_t size = sizeof kFirstLine - 1;
-  if (got < size + 1 || std::memcmp(start, kFirstLine, size) != 0) return false;
-  return start[size] == '\n' || (start[size] == '\r' && got > size + 1 && start[size + 1] == '\n');
-}
+ private:
+  ByteSource* source_;
+  std::string start_;
+};
 
 /// Where the warnings of a conversion go: the error stream, with the
 /// netlist's name.
 class WarningPrinter : public ConvertWarnings {
  public:
-  explicit WarningPrinter(const std::string& netlist) : netlist_(netlist) {}
+  WarningPrinter(const std::string& netlist, const StartKeeper* start)
+      : netlist_(netlist), start_(start) {}
   void WideName(long line, const NetName& name) override {
     std::fflush(stdout);
     std::fprintf(stderr,
@@ -83,19 +56,77 @@ class WarningPrinter : public ConvertWarnings {
     std::fflush(stdout);
     std::fprintf(stderr, "Warning: %s: no line NETS found; the wire list holds no nets\n",
                  netlist_.c_str());
+    const char* format = ForeignFormat(start_->start());
+    if (format == nullptr) return;
+    // A wire list is read as it is; the netlists of other tools are converted.
+    const bool wire_list = std::strcmp(format, "a wire list") == 0;
+    std::fprintf(stderr, "Warning: %s looks like %s, not an Orcad netlist; %s\n",
+                 netlist_.c_str(), format,
+                 wire_list ? "brax reads it as it is" : "wrl-import converts it");
   }
 
  private:
   const std::string& netlist_;
+  const StartKeeper* start_;
+};
+
+/// The conversion of an Orcad netlist's net section.
+class FenmarkStep : public ConversionStep {
+ public:
+  explicit FenmarkStep(ConvertStorage* storage) : storage_(storage) {}
+  std::string HeaderComment() const override { return kHeaderComment; }
+  bool Convert(ByteSource* input, WireListWriter* out, const std::string& name,
+               StepFailure* failure) override {
+    StartKeeper source(input);
+    WarningPrinter warnings(name, &source);
+    ConvertFailure convert_failure;
+    if (ConvertNetSection(&source, out, storage_, &convert_failure, &warnings)) return true;
+    failure->code = kProcessingFailure;
+    failure->reason = convert_failure.read_error
+                          ? "can't read " + name + ": " + convert_failure.reason
+                          : name + ":" + std::to_string(convert_failure.line) + ": " +
+                                convert_failure.reason;
+    return false;
+  }
+
+ private:
+  ConvertStorage* storage_;
 };
 
 }  // namespace
 
-std::string InputStem(const std::string& path) {
-  std::size_t cut = path.find_last_of("\\/:");
-  std::string component = cut == std::string::npos ? path : path.substr(cut + 1);
-  std::size_t dot = component.rfind('.');
-  return dot == std::string::npos ? component : component.substr(0, dot);
+const char* ForeignFormat(const std::string& start) {
+  std::size_t k = start.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;  // a UTF-8 mark
+  const std::size_t text_start = k;
+  while (k < start.size() &&
+         (start[k] == ' ' || start[k] == '\t' || start[k] == '\r' || start[k] == '\n'))
+    ++k;
+  if (start.compare(k, 7, "(export") == 0) return "a KiCad netlist";
+  // The lines of the start, CRs dropped and empty lines passed over.
+  std::vector<std::string> lines;
+  std::string line;
+  for (std::size_t i = text_start; i < start.size() && start[i] != 26; ++i) {
+    if (start[i] == '\r') continue;
+    if (start[i] != '\n') {
+      line += start[i];
+    } else if (!line.empty()) {
+      lines.push_back(line);
+      line.clear();
+    }
+  }
+  if (!line.empty()) lines.push_back(line);  // the last line, or the start of one
+  for (const std::string& l : lines)
+    if (l.compare(0, 6, "P  JOB") == 0 || l.compare(0, 3, "317") == 0)
+      return "an IPC-D-356 netlist";
+  // A wire list opens with a comment line or a net header line in its
+  // columns: the name from index 2, a node from index 26.
+  if (!lines.empty()) {
+    const std::string& first = lines[0];
+    if (first[0] == '%' || (first.size() > 26 && first.compare(0, 2, "  ") == 0 &&
+                            first[2] != ' ' && first[25] == ' ' && first[26] != ' '))
+      return "a wire list";
+  }
+  return nullptr;
 }
 
 int RunFenmark(int argc, char** argv) {
@@ -103,60 +134,16 @@ int RunFenmark(int argc, char** argv) {
   try {
     storage = new ConvertStorage;
   } catch (const std::bad_alloc&) {
-    errno = ENOMEM;
-    FailExit(kProcessingFailure, ErrnoText());
+    FailExit(kProcessingFailure, std::strerror(ENOMEM));
   }
   const FenmarkCommandLine line = ParseFenmarkCommandLine(argc, argv);
-  const ConverterTexts texts = {kFenmarkHelp, "fenmark", CORVANE_VERSION,
-                                kBanner,      kOptionsUsage, kUsage};
-  const int early = StartConverterRun(line, texts);
-  if (early >= 0) return early;
-  const std::vector<std::string>& files = line.files;
-
-  const std::string netlist_name = files[0];
-  FileIdentity netlist_id;
-  std::string open_error;
-  g_files.netlist = OpenInputFile(netlist_name, &netlist_id, &open_error);
-  if (g_files.netlist == nullptr) FailExit(kInputFailure, open_error);
-
-  // Names are held whole, however long.
-  g_files.wire_list_name = files.size() == 2 ? files[1] : InputStem(netlist_name) + ".wrl";
-  const std::string& wire_list_name = g_files.wire_list_name;
-
-  FileIdentity wire_list_id;
-  const bool existed = IdentifyFile(wire_list_name, &wire_list_id);
-  if (wire_list_id.SameFileAs(netlist_id))
-    FailExit(kOutputFailure, wire_list_name + " is the netlist " + netlist_name +
-                                 " itself; it is left as it is");
-  // A name that was not given is not trusted with a file of someone else's.
-  if (files.size() != 2 && existed && !WrittenByFenmark(wire_list_name))
-    FailExit(kOutputFailure, wire_list_name +
-                                 " exists and was not written by fenmark; it is left as it is "
-                                 "(name the wire list as the second argument to replace it)");
-
-  // Written beside its name and moved over it once complete: a run that
-  // fails or is killed leaves an earlier file of the name whole.
-  WireListWriter out;
-  if (!out.Open(wire_list_name)) FailExit(kOutputFailure, out.error());
-  g_files.wire_list = &out;
-  out.Put(kHeaderComment);
-  FileByteSource source(g_files.netlist);
-  ConvertFailure failure;
-  WarningPrinter warnings(netlist_name);
-  if (!ConvertNetSection(&source, &out, storage, &failure, &warnings)) {
-    if (failure.read_error)
-      FailExit(kProcessingFailure, "can't read " + netlist_name + ": " + failure.reason);
-    FailExit(kProcessingFailure,
-             netlist_name + ":" + std::to_string(failure.line) + ": " + failure.reason);
-  }
-  std::fclose(g_files.netlist);
-  g_files.netlist = nullptr;
-  g_files.wire_list = nullptr;
-  if (!out.Commit())
-    FailExit(kProcessingFailure, "can't write " + wire_list_name + ": " + out.error());
-
-  std::printf("\n... Wire List saved as %s \n", wire_list_name.c_str());
-  return 0;
+  const ConversionTexts texts = {
+      {kFenmarkHelp, "fenmark", CORVANE_VERSION, "1.4", kBanner, kOptionsUsage},
+      "fenmark",
+      "% Fenmark converter   Orcad netlist to PCAD wire list ",
+      true};
+  FenmarkStep step(storage);
+  return RunConversion(line, texts, &step);
 }
 
 }  // namespace fenmark

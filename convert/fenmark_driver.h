@@ -1,5 +1,5 @@
-// The converter's run: working storage, command line, console texts, the
-// naming and opening of both files, and the failure exits.
+// The converter's run: its working storage, texts and conversion step, run
+// by the converters' one conversion run.
 #ifndef FENMARK_DRIVER_H_
 #define FENMARK_DRIVER_H_
 
@@ -7,9 +7,9 @@
 
 namespace fenmark {
 
-/// The last path component of `path` (after its last backslash, slash or
-/// drive colon) without the part from its last "." on.
-std::string InputStem(const std::string& path);
+/// The format that the start of a netlist without a net section plainly
+/// has ("a KiCad netlist", "an IPC-D-356 netlist", "a wire list"), or null.
+const char* ForeignFormat(const std::string& start);
 
 /// Runs the converter on `argv` and returns the exit status.
 int RunFenmark(int argc, char** argv);

@@ -1,3 +1,7 @@
 #include "fenmark_driver.h"
+#include "text_io.h"
 
-int main(int argc, char** argv) { return fenmark::RunFenmark(argc, argv); }
+int main(int argc, char** argv) {
+  fenmark::KeepFileSizeErrors();
+  return fenmark::RunFenmark(argc, argv);
+}

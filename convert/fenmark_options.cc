@@ -10,29 +10,43 @@ const char kOptionsUsage[] = " Usage : Fenmark [options] FileName[.alt] <output.
 const char kFenmarkHelp[] =
     "Usage: fenmark [options] FileName[.alt] <output.wrl>\n"
     "Converts an Orcad netlist into a PCAD wire list (by default the netlist's stem and .wrl).\n"
-    "Options come before the file names; -- ends them (a file named -x: ./-x or -- -x).\n"
+    "FileName - reads the standard input; the wire list must then be named.\n"
+    "Options may stand anywhere; -- ends them (a file named -x: ./-x or -- -x).\n"
     "  --help               show this text and exit\n"
-    "  --version            show the program's name and version and exit\n";
+    "  --version            show the program's version and the wire list format's, and exit\n";
 
-FenmarkCommandLine ParseFenmarkCommandLine(int argc, char** argv) {
+bool FenmarkCommandLine::HasFlag(const std::string& name) const {
+  for (const std::string& flag : flags)
+    if (flag == name) return true;
+  return false;
+}
+
+FenmarkCommandLine ParseFenmarkCommandLine(int argc, char** argv, const char* const* own_flags) {
   FenmarkCommandLine line;
-  int i = 1;
-  for (; i < argc; ++i) {
+  bool options = true;
+  for (int i = 1; i < argc; ++i) {
     const char* arg = argv[i];
-    if (arg[0] != '-' || arg[1] == '\0') break;  // the first file name
-    if (std::strcmp(arg, "--") == 0) {
-      ++i;
-      break;
+    if (!options || arg[0] != '-' || arg[1] == '\0') {  // a file name, "-" too
+      line.files.push_back(arg);
+      continue;
     }
-    if (std::strcmp(arg, "--help") == 0) {
+    if (std::strcmp(arg, "--") == 0) {
+      options = false;
+    } else if (std::strcmp(arg, "--help") == 0) {
       line.help = true;
     } else if (std::strcmp(arg, "--version") == 0) {
       line.version = true;
-    } else if (line.error.empty()) {
-      line.error = std::string("Unknown option ") + arg;
+    } else {
+      bool own = false;
+      for (const char* const* flag = own_flags; flag != nullptr && *flag != nullptr; ++flag)
+        own = own || std::strcmp(arg, *flag) == 0;
+      if (own) {
+        line.flags.push_back(arg);
+      } else if (line.error.empty()) {
+        line.error = std::string("Unknown option ") + arg;
+      }
     }
   }
-  for (; i < argc; ++i) line.files.push_back(argv[i]);
   return line;
 }
 
@@ -42,7 +56,7 @@ int StartConverterRun(const FenmarkCommandLine& line, const ConverterTexts& text
     return 0;
   }
   if (line.error.empty() && line.version) {
-    std::printf("%s %s\n", texts.name, texts.version);
+    std::printf("%s %s (wire list format %s)\n", texts.name, texts.version, texts.format_version);
     return 0;
   }
   std::fputs(texts.banner, stdout);
@@ -53,7 +67,7 @@ int StartConverterRun(const FenmarkCommandLine& line, const ConverterTexts& text
     return 1;
   }
   if (line.files.empty()) {
-    std::fputs(texts.usage, stdout);
+    std::fputs(texts.options_usage, stdout);
     return 1;
   }
   return -1;

@@ -1,275 +1,559 @@
 #include "net_section.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace fenmark {
 
 namespace {
 
-enum class Section { kSearching, kSkipping, kCollecting };
+#if defined(__BYTE_ORDER__)
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
+              "the word scans take byte 0 as the lowest");
+#endif
 
-/// Where the scan of the current line stands.
-enum class LineMode {
-  kStart,       ///< nothing of the line read yet
-  kHeaderName,  ///< reading the name of a net header line, up to its "="
-  kSkipBlanks,  ///< blanks before the first node of the line are not scanned
-  kScan,        ///< scanning nodes
-  kPassOver,    ///< the rest of the line is not looked at
+/// The scanned characters of one net's node text: its bytes less the
+/// closing blank and zero byte.
+constexpr std::size_t kNodeTextChars = kNodeTextBytes - 2;
+/// A net name: what the header line holds before its "=".
+constexpr std::size_t kMaxNameChars = NetName::kMaxChars;
+
+const char kNodeTextMessage[] = "the nodes of a net exceed 127998 characters";
+const char kNodeMessage[] = "a node longer than 39 characters";
+const char kNameMessage[] = "a net name longer than 127 characters";
+
+// Eight bytes at a time.
+using Word = std::uint64_t;
+constexpr Word kOnes = 0x0101010101010101u;
+constexpr Word kLows = 0x7f7f7f7f7f7f7f7fu;
+constexpr Word kHighs = 0x8080808080808080u;
+constexpr Word kBlankWord = 0x2020202020202020u;
+
+inline Word Load(const char* at) {
+  Word w;
+  std::memcpy(&w, at, sizeof w);
+  return w;
+}
+inline void Store(char* at, Word w) { std::memcpy(at, &w, sizeof w); }
+
+/// The high bit of each byte of `w` that is `c`, and of no other.
+inline Word BytesOf(Word w, unsigned char c) {
+  const Word x = w ^ (kOnes * c);
+  return ~(((x & kLows) + kLows) | x) & kHighs;
+}
+
+/// The high bit of each byte of `w` that is a blank or below it: the bytes
+/// that may end a node (a blank, a line feed, a carriage return) and the
+/// few other control bytes.
+inline Word BlanksAndBelow(Word w) { return ~(((w | kHighs) - kOnes * 0x21) | w) & kHighs; }
+
+/// The index of the first byte marked in a nonzero `mask` of high bits.
+inline std::size_t FirstMarked(Word mask) {
+  return static_cast<std::size_t>(__builtin_ctzll(mask)) / 8;
+}
+
+/// The first `count` bytes of `w` (fewer than 8), blanks after them.
+inline Word KeepBytes(Word w, std::size_t count) {
+  const Word keep = (Word{1} << (8 * count)) - 1;
+  return (w & keep) | (kBlankWord & ~keep);
+}
+
+enum class State {
+  kSearching,  ///< before the section start: looking for the line NETS
+  kSkipping,   ///< the line after the section start
+  kLineStart,  ///< at the first character of a line of the section
+  kName,       ///< reading a header line's name, up to its "="
+  kLead,       ///< blanks before the first node of a line: not scanned
+  kNodeStart,  ///< a node or the line feed comes next
+  kNode,       ///< inside a node
+  kBlanks,     ///< after a scanned blank: a ";" now ends the net
+  kPassOver,   ///< the rest of the line is not looked at
 };
 
+/// Where the open net stands, in its node text and in the output block.
+/// The whole-line scan keeps a copy of it in registers.
+struct Cursor {
+  char* block;                  ///< the output block
+  std::size_t used = 0;         ///< end of the lines laid out
+  std::size_t net_start = 0;    ///< where the open net's lines begin
+  std::size_t field = 0;        ///< the field of the node being scanned
+  std::size_t node_length = 0;  ///< characters of the node being scanned
+  std::size_t text_size = 0;    ///< scanned characters of the open net's node text
+  std::size_t node_count = 0;   ///< nodes of the open net
+  const char* name = nullptr;   ///< the open net's name, blanks after it
+  std::size_t name_length = 0;
+  bool first_line = true;  ///< the next line is the net's first, with its name
+  bool half_line = false;  ///< the last line holds one node and may take a second
+  long line = 1;           ///< the netlist line being scanned
+
+  /// A node begins: its field is laid out, at the start of a new line where
+  /// no first node waits for its partner.
+  void OpenField() {
+    char* at = block + used;
+    if (!half_line) {
+      if (first_line && name_length > kNameColumn) {
+        at = layout::LineStart(at, name, name_length);
+      } else {
+        // The name column from the blanks that follow the name, or blank.
+        std::memcpy(at, layout::kBlanks, 2);
+        std::memcpy(at + 2, first_line && name_length > 0 ? name : layout::kBlanks,
+                    kNameColumn + 1);
+        at += 2 + kNameColumn + 1;
+      }
+      first_line = false;
+    }
+    layout::BlankField(at);
+    field = static_cast<std::size_t>(at - block);
+    node_length = 0;
+  }
+
+  /// The node ends: its fill, and the line's end after a second node.
+  void CloseField() {
+    char* at = block + field;
+    at = half_line ? layout::SecondNodeEnd(at, node_length) : layout::FirstNodeEnd(at, node_length);
+    used = static_cast<std::size_t>(at - block);
+    half_line = !half_line;
+    ++node_count;
+  }
+
+  /// A header line's "=": the open net, if not completed, is dropped and a
+  /// net of `new_name` begins.
+  void BeginNet(const char* new_name, std::size_t length) {
+    used = net_start;
+    half_line = false;
+    name = new_name;
+    name_length = length;
+    first_line = true;
+    text_size = 0;
+    node_count = 0;
+  }
+
+  /// The terminator: the lines of the net are complete. Its closing blank
+  /// and zero byte go into the room kept for them.
+  void EndNet() {
+    if (half_line) used = static_cast<std::size_t>(layout::OneNodeLineEnd(block + used) - block);
+    half_line = false;
+    net_start = used;
+  }
+
+  /// Node lines that follow a completed net form a group without a name.
+  void BeginGroup() {
+    name_length = 0;
+    first_line = true;
+    text_size = 0;
+    node_count = 0;
+  }
+};
+
+/// The net section, scanned block by block. Whole lines of the common
+/// shapes go through one straight scan (WholeLines); every other byte goes
+/// through a state machine that resumes at any byte, so that a block may
+/// end inside a line and the straight scan may hand over at any point.
+/// Carriage returns are passed over wherever they stand, as if the
+/// netlist did not hold them.
+///
+/// Each node is written into the output block as it is scanned: the lines
+/// of the open net stand after `net_start` until the net is completed, and
+/// are dropped when a header line or the end of the input comes first.
 class SectionScanner {
  public:
   SectionScanner(WireListWriter* out, ConvertStorage* storage, ConvertFailure* failure,
                  ConvertWarnings* warnings)
-      : out_(out), storage_(storage), failure_(failure), warnings_(warnings) {
-    storage_->name.Clear();
+      : out_(out), failure_(failure), warnings_(warnings) {
+    cur_.block = storage->output.get();
   }
 
-  bool found_section() const { return section_ != Section::kSearching; }
+  bool found_section() const { return state_ != State::kSearching; }
 
-  /// Feeds one piece; false once the conversion has failed.
-  bool Feed(const Piece& piece) {
-    const bool line_start = !in_line_;
-    if (line_start) ++line_number_;
-    in_line_ = !piece.ends_line();
-    switch (section_) {
-      case Section::kSearching:
-        if (line_start && piece.length == 5 && std::memcmp(piece.text, "NETS\n", 5) == 0)
-          section_ = Section::kSkipping;
-        return true;
-      case Section::kSkipping:
-        // The whole line after the section start, every piece of it.
-        if (!in_line_) section_ = Section::kCollecting;
-        return true;
-      case Section::kCollecting:
-        break;
-    }
-    if (line_start) mode_ = piece.text[0] == ' ' ? LineMode::kSkipBlanks : LineMode::kStart;
-    for (int i = 0; i < piece.length;) {
-      if (mode_ == LineMode::kPassOver) return true;
-      if (mode_ == LineMode::kScan) {
-        const char c = piece.text[i];
-        if (c == ' ') {
-          // A run of blanks between nodes, kept as they are.
-          int end = i;
-          while (end < piece.length && piece.text[end] == ' ') ++end;
-          if (!AppendBlanks(static_cast<std::size_t>(end - i))) return false;
-          after_blank_ = true;
-          node_length_ = 0;
-          i = end;
-          continue;
-        }
-        if (c != '\n' && !(after_blank_ && c == ';')) {
-          if (after_blank_) {
-            // A node begins: its first character is checked as on its own.
-            after_blank_ = false;
-            if (text_size_ + 2 >= kNodeTextBytes) return Fail("the nodes of a net exceed 127998 characters");
-          }
-          // The common case: a run of node characters, taken in one step. A
-          // line feed can only be a piece's last character.
-          // Nodes are short: a plain loop beats a library call here.
-          const int stop = piece.ends_line() ? piece.length - 1 : piece.length;
-          int end = i + 1;
-          while (end < stop && piece.text[end] != ' ') ++end;
-          if (!AppendNodeRun(piece.text + i, end - i)) return false;
-          i = end;
-          continue;
-        }
-      } else if (mode_ == LineMode::kHeaderName) {
-        // The name up to its "=" in one step; the "=" or the line feed
-        // after it is taken on its own.
-        const int stop = piece.ends_line() ? piece.length - 1 : piece.length;
-        const void* equals = std::memchr(piece.text + i, '=', static_cast<std::size_t>(stop - i));
-        const int end =
-            equals != nullptr ? static_cast<int>(static_cast<const char*>(equals) - piece.text) : stop;
-        NetName& header = storage_->header;
-        const std::size_t size = static_cast<std::size_t>(end - i);
-        const std::size_t room = NetName::kMaxChars - header.length;
-        std::memcpy(header.text + header.length, piece.text + i, size < room ? size : room);
-        header.length += size < room ? size : room;
-        if (size > room) header_too_long_ = true;
-        i = end;
-        if (i == piece.length) return true;
-      } else if (mode_ == LineMode::kSkipBlanks && piece.text[i] == ' ') {
-        while (i < piece.length && piece.text[i] == ' ') ++i;
-        continue;
-      }
-      if (!Scan(piece.text[i++])) return false;
-    }
-    return true;
+  /// Scans [p, end); `*end` is a line feed that belongs to no line. False
+  /// once the conversion has failed.
+  bool Scan(const char* p, const char* end);
+
+  /// At the end of the input: an open net is dropped, the rest handed on.
+  void Finish() {
+    if (cur_.net_start > 0) out_->PutRun(cur_.block, cur_.net_start);
+    cur_.used = cur_.net_start = 0;
   }
 
  private:
-  bool Fail(const std::string& reason) {
+  /// Whole lines from `*p` on, from the start of a line, while they keep to
+  /// the common shapes; leaves `*p` and state_ where the state machine goes
+  /// on. False once the conversion has failed.
+  bool WholeLines(const char** p, const char* end);
+
+  // What is called off the scan's hot path takes values, never the
+  // Cursor's address, so that the whole-line scan can keep it in registers.
+  bool Fail(long line, const char* reason) {
     failure_->failed = true;
-    failure_->line = line_number_;
+    failure_->line = line;
     failure_->reason = reason;
     return false;
   }
 
-  bool Append(char c) {
-    // Room is kept for the closing blank and zero byte.
-    if (text_size_ + 2 >= kNodeTextBytes) return Fail("the nodes of a net exceed 127998 characters");
-    storage_->node_text[text_size_++] = c;
-    return true;
+  /// `count` more characters of the node being scanned, which break a
+  /// limit: the one they break first. A character that breaks both tells
+  /// the node's.
+  bool NodeBeyond(long line, std::size_t node_length, std::size_t text_size, std::size_t count) {
+    const std::size_t node_room = kMaxNodeChars - node_length;
+    const std::size_t text_room = kNodeTextChars - text_size;
+    if (count <= node_room && count <= text_room) return true;
+    return Fail(line, node_room <= text_room ? kNodeMessage : kNodeTextMessage);
   }
 
-  /// `count` blanks, each as Append would take it: the conversion fails at
-  /// the first that does not fit.
-  bool AppendBlanks(std::size_t count) {
-    if (text_size_ + count + 1 >= kNodeTextBytes) return Fail("the nodes of a net exceed 127998 characters");
-    std::memset(storage_->node_text.get() + text_size_, ' ', count);
-    text_size_ += count;
-    return true;
+  /// Takes the header's name for the net that begins; the name buffers
+  /// change places.
+  void TakeHeaderName(Cursor* at) {
+    char* name = names_[header_];
+    // Blanks after the name, for its column.
+    std::memcpy(name + header_length_, layout::kBlanks, kNameColumn + 1);
+    at->BeginNet(name, header_length_);
+    name_line_ = at->line;
+    header_ ^= 1;
   }
 
-  /// Node characters without blank or line feed, "/" written as "-".
-  bool AppendNodeRun(const char* text, int size) {
-    if (size == 0) return true;
-    const bool starts_node = node_length_ == 0;
-    node_length_ += static_cast<std::size_t>(size);
-    if (node_length_ > kMaxNodeChars) return Fail("a node longer than 39 characters");
-    if (text_size_ + static_cast<std::size_t>(size) + 2 > kNodeTextBytes)
-      return Fail("the nodes of a net exceed 127998 characters");
-    NoteNode(starts_node, static_cast<std::uint32_t>(size));
-    char* out = storage_->node_text.get() + text_size_;
-    std::memcpy(out, text, static_cast<std::size_t>(size));
-    for (int k = 0; k < size; ++k) out[k] = out[k] == '/' ? '-' : out[k];
-    text_size_ += static_cast<std::size_t>(size);
-    return true;
-  }
-
-  bool Scan(char c) {
-    switch (mode_) {
-      case LineMode::kStart:
-        mode_ = LineMode::kHeaderName;
-        header_too_long_ = false;
-        storage_->header.Clear();
-        return Scan(c);
-      case LineMode::kHeaderName:
-        return ScanHeaderName(c);
-      case LineMode::kSkipBlanks:
-        if (c == ' ') return true;
-        mode_ = LineMode::kScan;
-        after_blank_ = false;
-        return ScanNode(c);
-      case LineMode::kScan:
-        return ScanNode(c);
-      case LineMode::kPassOver:
-        return true;
+  /// The terminator: the net goes into the output, and out once a block's
+  /// worth stands there.
+  void CompleteNet(Cursor* at) {
+    at->EndNet();
+    if (warnings_ != nullptr && at->name_length > kNameColumn && at->node_count > 0)
+      WarnWideName(at->name, at->name_length);
+    at->BeginGroup();
+    if (at->used >= ConvertStorage::kHandOnBytes) {
+      HandOn(at->block, at->used);
+      at->used = at->net_start = 0;
     }
-    return true;
   }
 
-  bool ScanHeaderName(char c) {
-    NetName& header = storage_->header;
-    if (c == '\n') {
-      // A line with no "=" names no net: it neither ends the open net nor
-      // starts one, so an empty line between nets changes nothing.
-      mode_ = LineMode::kPassOver;
-      return true;
-    }
-    if (c != '=') {
-      if (header.length < NetName::kMaxChars)
-        header.text[header.length++] = c;
-      else
-        header_too_long_ = true;
-      return true;
-    }
-    if (header_too_long_) return Fail("a net name longer than 127 characters");
-    // A new net begins; an open net without its terminator is dropped.
-    std::memcpy(storage_->name.text, header.text, header.length);
-    storage_->name.length = header.length;
-    storage_->name.text[header.length] = '\0';
-    name_line_ = line_number_;
-    text_size_ = 0;
-    node_count_ = 0;
-    node_length_ = 0;
-    mode_ = LineMode::kSkipBlanks;
-    return true;
+  void HandOn(const char* block, std::size_t size) { out_->PutRun(block, size); }
+
+  void WarnWideName(const char* text, std::size_t length) {
+    NetName name;
+    std::memcpy(name.text, text, length);
+    name.length = length;
+    name.text[length] = '\0';
+    warnings_->WideName(name_line_, name);
   }
 
-  bool ScanNode(char c) {
-    if (after_blank_ && c == ';') {
-      // The terminator: the net is complete, the rest of the line is not read.
-      if (!Append(' ')) return false;
-      storage_->node_text[text_size_] = '\0';
-      if (warnings_ != nullptr && storage_->name.length > kNameColumn && node_count_ > 0)
-        warnings_->WideName(name_line_, storage_->name);
-      WriteOpenNet();
-      text_size_ = 0;
-      node_count_ = 0;
-      node_length_ = 0;
-      after_blank_ = false;
-      mode_ = LineMode::kPassOver;
-      return true;
-    }
-    after_blank_ = c == ' ';
-    if (c == ' ' || c == '\n') {
-      node_length_ = 0;
-      return Append(' ');
-    }
-    const bool starts_node = node_length_ == 0;
-    if (++node_length_ > kMaxNodeChars) return Fail("a node longer than 39 characters");
-    if (text_size_ + 2 >= kNodeTextBytes) return Append(c);  // fails
-    NoteNode(starts_node, 1);
-    return Append(c == '/' ? '-' : c);
-  }
-
-  /// Records `size` node characters about to be put at the end of the node
-  /// text: a node of their own, or the rest of the last one.
-  void NoteNode(bool starts_node, std::uint32_t size) {
-    if (starts_node)
-      storage_->nodes[node_count_++] = {static_cast<std::uint32_t>(text_size_), size};
-    else
-      storage_->nodes[node_count_ - 1].length += size;
-  }
-
-  /// Writes the open net, two nodes to a line, the name on the first only.
-  void WriteOpenNet() {
-    const char* text = storage_->node_text.get();
-    const NodeSpan* nodes = storage_->nodes.get();
-    NetName& name = storage_->name;
-    for (std::size_t k = 0; k < node_count_; k += 2) {
-      const NodeSpan& first = nodes[k];
-      if (k + 1 < node_count_) {
-        const NodeSpan& second = nodes[k + 1];
-        WriteNetLine(out_, name, text + first.start, first.length, text + second.start, second.length);
+  /// A header line's name from `*p` up to the "=", the line feed, a
+  /// carriage return or the block's end, where `*p` is left.
+  const char* ReadName(const char* p) {
+    char* header = names_[header_];
+    for (;;) {
+      const Word w = Load(p);
+      const Word stop = BytesOf(w, '=') | BlanksAndBelow(w);
+      std::size_t count = stop != 0 ? FirstMarked(stop) : 8;
+      // A blank or a control byte other than the line end is a name character.
+      const bool ends = stop != 0 && (p[count] == '=' || p[count] == '\n' || p[count] == '\r');
+      if (stop != 0 && !ends) ++count;
+      if (header_length_ + count <= kMaxNameChars) {
+        Store(header + header_length_, w);
+        header_length_ += count;
       } else {
-        WriteNetLine(out_, name, text + first.start, first.length, nullptr, 0);
+        header_too_long_ = true;
       }
-      name.Clear();
+      p += count;
+      if (ends) return p;
     }
-    name.Clear();
+  }
+
+  /// Node characters from `*p` on, eight at a time, each "/" written as
+  /// "-", straight into the node's field; up to a blank, a line feed, a
+  /// carriage return or the block's end, where `*p` is left.
+  /// Null once the conversion has failed.
+  const char* ReadNode(Cursor* at, const char* p) {
+    // The node text's limit is checked once the node's run ends: the node's
+    // own limit keeps every store within the field.
+    const std::size_t text_before = at->text_size - at->node_length;
+    for (;;) {
+      const Word w = Load(p);
+      const Word stop = BlanksAndBelow(w);
+      std::size_t count = stop != 0 ? FirstMarked(stop) : 8;
+      if (at->node_length + count > kMaxNodeChars) break;
+      const Word node = w ^ ((BytesOf(w, '/') >> 7) * static_cast<unsigned char>('/' ^ '-'));
+      Store(at->block + at->field + at->node_length, stop != 0 ? KeepBytes(node, count) : node);
+      at->node_length += count;
+      p += count;
+      if (stop == 0) continue;
+      const char c = *p;
+      if (c != ' ' && c != '\n' && c != '\r') {
+        // A control byte such as a tab is a node character like any other.
+        if (at->node_length + 1 > kMaxNodeChars) break;
+        at->block[at->field + at->node_length++] = c;
+        ++p;
+        continue;
+      }
+      at->text_size = text_before + at->node_length;
+      if (at->text_size > kNodeTextChars) break;
+      return p;
+    }
+    // A limit is broken within this run: the one broken first.
+    NodeBeyond(at->line, 0, text_before, at->node_length + kMaxNodeChars + 1);
+    return nullptr;
   }
 
   WireListWriter* out_;
-  ConvertStorage* storage_;
   ConvertFailure* failure_;
   ConvertWarnings* warnings_;
-  long name_line_ = 0;  // the line of the open net's header
-  Section section_ = Section::kSearching;
-  LineMode mode_ = LineMode::kStart;
-  bool in_line_ = false;  // the last piece did not end its line
-  long line_number_ = 0;
+  State state_ = State::kSearching;
+  Cursor cur_;
+  std::size_t search_matched_ = 0;  ///< characters of "NETS" the line began with
+  bool search_other_ = false;       ///< the line holds anything else
+
+  /// Two name buffers: the open net's, and the header line's being read.
+  /// Each takes a name, the word stored past it, and the blanks after it.
+  char names_[2][kMaxNameChars + 8 + kNameColumn + 1];
+  int header_ = 0;  ///< which of them the header line is read into
+  std::size_t header_length_ = 0;
   bool header_too_long_ = false;
-  bool after_blank_ = false;
-  std::size_t text_size_ = 0;
-  std::size_t node_count_ = 0;  // the nodes of the open net
-  std::size_t node_length_ = 0;
+  long name_line_ = 0;  ///< the line of the open net's header
 };
+
+bool SectionScanner::WholeLines(const char** from, const char* end) {
+  const char* p = *from;
+  Cursor at = cur_;
+  State next = State::kLineStart;
+  bool ok = true;
+  while (p < end) {
+    const char c = *p;
+    if (c == ' ') {
+      do ++p;
+      while (*p == ' ');
+    } else if (c == '\r' || c == '\n') {
+      break;  // an empty line or a carriage return: the state machine's
+    } else {
+      header_length_ = 0;
+      header_too_long_ = false;
+      p = ReadName(p);
+      if (*p != '=') {
+        next = State::kName;
+        break;
+      }
+      if (header_too_long_) {
+        ok = Fail(at.line, kNameMessage);
+        break;
+      }
+      TakeHeaderName(&at);
+      do ++p;
+      while (*p == ' ');
+    }
+    // The nodes of the line, up to its line feed or its terminator. At the
+    // top of the loop `p` is at a byte that is no blank, in state `here`.
+    State here = State::kLead;
+    for (;;) {
+      if (*p == '\n' || (*p == '\r' && p[1] == '\n')) {
+        if (p + (*p == '\r') == end) {
+          next = here;  // the line goes on in the next block
+          goto out;
+        }
+        // The line feed scans as a blank.
+        if (at.text_size + 1 > kNodeTextChars) {
+          ok = Fail(at.line, kNodeTextMessage);
+          goto out;
+        }
+        ++at.text_size;
+        p += *p == '\r' ? 2 : 1;
+        ++at.line;
+        break;
+      }
+      if (*p == '\r') {
+        next = here;
+        goto out;
+      }
+      at.OpenField();
+      const char* after = ReadNode(&at, p);
+      if (after == nullptr) {
+        ok = false;
+        goto out;
+      }
+      p = after;
+      if (*p != ' ') {
+        if ((*p == '\n' && p != end) || (*p == '\r' && p[1] == '\n' && p + 1 != end)) {
+          at.CloseField();
+          here = State::kNodeStart;
+          continue;  // the line feed, above
+        }
+        next = State::kNode;  // a carriage return inside the node, or the block's end
+        goto out;
+      }
+      at.CloseField();
+      // Blanks, each scanned; a ";" after them ends the net.
+      do {
+        if (at.text_size + 1 > kNodeTextChars) {
+          ok = Fail(at.line, kNodeTextMessage);
+          goto out;
+        }
+        ++at.text_size;
+        ++p;
+      } while (*p == ' ');
+      here = State::kBlanks;
+      if (*p == ';') {
+        CompleteNet(&at);
+        ++p;
+        // The rest of the line is not looked at.
+        if (*p == '\n' && p != end) {
+          ++p;
+        } else if (*p == '\r' && p[1] == '\n' && p + 1 != end) {
+          p += 2;
+        } else {
+          const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+          if (lf == nullptr) {
+            p = end;
+            next = State::kPassOver;
+            goto out;
+          }
+          p = static_cast<const char*>(lf) + 1;
+        }
+        ++at.line;
+        break;
+      }
+    }
+  }
+out:
+  cur_ = at;
+  state_ = next;
+  *from = p;
+  return ok;
+}
+
+bool SectionScanner::Scan(const char* p, const char* end) {
+  Cursor& at = cur_;
+  while (p < end) {
+    switch (state_) {
+      case State::kSearching: {
+        // Only a line that is exactly NETS and its line feed starts the section.
+        const char c = *p++;
+        if (c == '\r') break;
+        if (c == '\n') {
+          ++at.line;
+          if (search_matched_ == 4 && !search_other_) state_ = State::kSkipping;
+          search_matched_ = 0;
+          search_other_ = false;
+        } else if (!search_other_ && search_matched_ < 4 && c == "NETS"[search_matched_]) {
+          ++search_matched_;
+        } else {
+          search_other_ = true;
+        }
+        break;
+      }
+      case State::kSkipping:
+      case State::kPassOver: {
+        // The rest of the line, however long.
+        const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+        if (lf == nullptr) return true;
+        p = static_cast<const char*>(lf) + 1;
+        ++at.line;
+        state_ = State::kLineStart;
+        break;
+      }
+      case State::kLineStart: {
+        if (!WholeLines(&p, end)) return false;
+        if (state_ != State::kLineStart || p == end) break;
+        const char c = *p;
+        if (c == '\r') {
+          ++p;
+        } else if (c == ' ') {
+          ++p;
+          state_ = State::kLead;
+        } else {
+          // A header line; an empty line is one too.
+          header_length_ = 0;
+          header_too_long_ = false;
+          state_ = State::kName;
+        }
+        break;
+      }
+      case State::kName: {
+        p = ReadName(p);
+        if (p == end) return true;  // the line goes on in the next block
+        const char c = *p++;
+        if (c == '\r') break;
+        if (c == '\n') {
+          // A line with no "=" names no net: it neither ends the open net
+          // nor starts one, so an empty line between nets changes nothing.
+          ++at.line;
+          state_ = State::kLineStart;
+          break;
+        }
+        if (header_too_long_) return Fail(at.line, kNameMessage);
+        TakeHeaderName(&at);
+        state_ = State::kLead;
+        break;
+      }
+      case State::kLead:
+        while (*p == ' ' || *p == '\r') ++p;
+        if (p == end) return true;
+        state_ = State::kNodeStart;
+        break;
+      case State::kBlanks: {
+        const char c = *p;
+        if (c == ' ') {
+          if (at.text_size + 1 > kNodeTextChars) return Fail(at.line, kNodeTextMessage);
+          ++at.text_size;
+          ++p;
+        } else if (c == '\r') {
+          ++p;
+        } else if (c == ';') {
+          // The terminator: the rest of the line is not looked at.
+          CompleteNet(&at);
+          ++p;
+          state_ = State::kPassOver;
+        } else {
+          state_ = State::kNodeStart;
+        }
+        break;
+      }
+      case State::kNodeStart: {
+        const char c = *p;
+        if (c == '\r') {
+          ++p;
+        } else if (c == '\n' || c == ' ') {
+          // A blank or the line feed scans as a blank.
+          if (at.text_size + 1 > kNodeTextChars) return Fail(at.line, kNodeTextMessage);
+          ++at.text_size;
+          ++p;
+          if (c == ' ') {
+            state_ = State::kBlanks;
+          } else {
+            ++at.line;
+            state_ = State::kLineStart;
+          }
+        } else {
+          at.OpenField();
+          state_ = State::kNode;
+        }
+        break;
+      }
+      case State::kNode: {
+        p = ReadNode(&at, p);
+        if (p == nullptr) return false;
+        if (p == end) return true;  // the node goes on in the next block
+        const char c = *p;
+        if (c == '\r') {
+          ++p;  // the node goes on after it
+          break;
+        }
+        at.CloseField();
+        state_ = State::kNodeStart;  // which scans the blank or the line feed
+        break;
+      }
+    }
+  }
+  return true;
+}
 
 }  // namespace
 
 bool ConvertNetSection(ByteSource* netlist, WireListWriter* wire_list, ConvertStorage* storage,
                        ConvertFailure* failure, ConvertWarnings* warnings) {
-  NetlistReader reader(netlist);
+  NetlistReader reader(netlist, storage->input.get());
   SectionScanner scanner(wire_list, storage, failure, warnings);
   for (;;) {
-    ReadStatus status = reader.Next(&storage->piece);
+    NetlistBlock block;
+    const ReadStatus status = reader.Next(&block);
     if (status == ReadStatus::kEnd) {
       if (warnings != nullptr && !scanner.found_section()) warnings->NoNetSection();
-      return true;  // an open net is dropped
+      scanner.Finish();  // an open net is dropped
+      return true;
     }
     if (status == ReadStatus::kError) {
       failure->failed = true;
@@ -277,7 +561,7 @@ bool ConvertNetSection(ByteSource* netlist, WireListWriter* wire_list, ConvertSt
       failure->reason = netlist->ErrorText();
       return false;
     }
-    if (!scanner.Feed(storage->piece)) return false;
+    if (!scanner.Scan(block.begin, block.end)) return false;
   }
 }
 

@@ -4,7 +4,6 @@
 #define FENMARK_NET_SECTION_H_
 
 #include <cstddef>
-#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -13,26 +12,26 @@
 
 namespace fenmark {
 
-/// The longest node a wire list field takes.
-constexpr std::size_t kMaxNodeChars = 39;
 /// The node text of one net, with its blanks and the closing blank and zero byte.
 constexpr std::size_t kNodeTextBytes = 128000;
 
-/// Where one node of the open net stands in its node text.
-struct NodeSpan {
-  std::uint32_t start;
-  std::uint32_t length;
-};
-
-/// The working storage of a conversion, reused for every line and net.
+/// The working storage of a conversion, taken once and reused for every
+/// block and net.
 struct ConvertStorage {
-  Piece piece;                      ///< the line buffer: one read
-  NetName name;                     ///< the name of the open net
-  NetName header;                   ///< the name of a header line while it is read
-  std::unique_ptr<char[]> node_text{new char[kNodeTextBytes]};
-  /// The nodes of the node text: each is followed by a blank, so there are
-  /// at most half as many as its bytes.
-  std::unique_ptr<NodeSpan[]> nodes{new NodeSpan[kNodeTextBytes / 2 + 1]};
+  /// Completed nets are handed on to the wire list once this much of them stands.
+  static constexpr std::size_t kHandOnBytes = 1 << 20;
+  /// The most that one net's lines take: a node text of kNodeTextBytes holds
+  /// at most 64,000 nodes, 32,000 lines of at most 70 bytes where the nodes
+  /// keep their columns (a longer node takes more of the node text than it
+  /// adds to its line), and the first line's name.
+  static constexpr std::size_t kMaxNetBytes = 32000 * 70 + NetName::kMaxChars;
+  static constexpr std::size_t kOutputBytes = kHandOnBytes + kMaxNetBytes + kMaxWireLineBytes;
+
+  /// The netlist block being scanned.
+  std::unique_ptr<char[]> input{new char[NetlistReader::kBlockBytes + NetlistReader::kBlockSlack]};
+  /// The wire list lines of the nets completed since the last hand-on, and
+  /// those of the open net.
+  std::unique_ptr<char[]> output{new char[kOutputBytes]};
 };
 
 /// Why a conversion stopped short; `line` counts the netlist's lines from 1.
@@ -58,6 +57,8 @@ class ConvertWarnings {
 /// Converts the netlist's net section into wire list lines. Returns false,
 /// with `*failure` filled, when a value does not fit its storage or the
 /// netlist cannot be read; nothing of the net in question is written then.
+/// Completed nets are handed on to `wire_list` in blocks of about 1 MB, each
+/// ending with a net; what was handed on before a failure stays handed on.
 bool ConvertNetSection(ByteSource* netlist, WireListWriter* wire_list, ConvertStorage* storage,
                        ConvertFailure* failure, ConvertWarnings* warnings = nullptr);
 

@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
-#include "fenmark_driver.h"
+#include "conversion_run.h"
 
 namespace fenmark {
 namespace {
@@ -15,14 +16,37 @@ struct Converted {
   ConvertFailure failure;
 };
 
-Converted Convert(const std::string& netlist) {
+/// The netlist a few bytes at a time, as a slow device gives it: blocks then
+/// end anywhere inside a line, and the scan must go on where it stopped.
+class TrickleSource : public ByteSource {
+ public:
+  TrickleSource(const std::string& text, std::size_t step) : text_(text), step_(step) {}
+  long Read(char* buffer, std::size_t size) override {
+    std::size_t n = text_.size() - pos_;
+    if (n > size) n = size;
+    if (n > step_) n = step_;
+    std::memcpy(buffer, text_.data() + pos_, n);
+    pos_ += n;
+    return static_cast<long>(n);
+  }
+
+ private:
+  const std::string& text_;
+  std::size_t step_;
+  std::size_t pos_ = 0;
+};
+
+/// `step` 0 reads the netlist whole.
+Converted Convert(const std::string& netlist, std::size_t step = 0) {
   ConvertStorage storage;
   Converted result;
   std::string text;
   {
     WireListWriter out(&text);
-    TextByteSource source(netlist);
-    result.ok = ConvertNetSection(&source, &out, &storage, &result.failure);
+    TextByteSource whole(netlist);
+    TrickleSource trickle(netlist, step);
+    ByteSource* source = step == 0 ? static_cast<ByteSource*>(&whole) : &trickle;
+    result.ok = ConvertNetSection(source, &out, &storage, &result.failure);
   }
   std::size_t line_feeds = 0;
   for (char c : text) {
@@ -101,6 +125,9 @@ TEST(ConvertNetSection, Rules) {
        kStart + "/a/b = A/1 ;\n", One("/a/b ", "A-1")},
       {"only the first = ends the name", kStart + "N= A=1 ;\n", One("N", "A=1")},
       {"a tab is part of a node", kStart + "N= A\t1 ;\n", One("N", "A\t1")},
+      {"tabs, blanks and other control bytes in names and long nodes",
+       kStart + "N\tM\x01 X = A\x02" "BCDEFGH\tIJK/1 \x03" "B ;\n",
+       Two("N\tM\x01 X ", "A\x02" "BCDEFGH\tIJK-1", "\x03" "B")},
       {"; glued to a node is part of it", kStart + "N= U1/1; U2/1 ;\n", Two("N", "U1-1;", "U2-1")},
       {"; glued and a header follows: the net is dropped",
        kStart + "N= U1/1;\nM= A/1 ;\n", One("M", "A-1")},
@@ -130,12 +157,26 @@ TEST(ConvertNetSection, Rules) {
        kStart + "N=" + std::string(121, ' ') + "ABCDEFGH/1 ;\n", One("N", "ABCDEFGH-1")},
       {"a node of 39 characters fits", kStart + "N= " + std::string(39, 'x') + " ;\n",
        One("N", std::string(39, 'x'))},
+      // Carriage returns are dropped wherever they stand.
+      {"CRs inside a node, a name and among blanks",
+       "NE\rTS\r\n\r\nN\r1= \r A\r/1 \r B/2\r\n\r C/3 \r;\r\n",
+       Two("N1", "A-1", "B-2") + One("", "C-3")},
+      {"a CR between a blank and ; still ends the net", kStart + "N= A/1 \r;\nM= B/1 ;\n",
+       One("N", "A-1") + One("M", "B-1")},
+      {"a CR between a node and ; glues the ;", kStart + "N= A/1\r; B/1 ;\n",
+       Two("N", "A-1;", "B-1")},
+      {"a line of a CR and its LF is an empty line", kStart + "N= A/1\n\r\n B/1 ;\n",
+       Two("N", "A-1", "B-1")},
   };
-  for (const SectionCase& c : cases) {
-    SCOPED_TRACE(c.reason);
-    Converted result = Convert(c.netlist);
-    EXPECT_TRUE(result.ok) << result.failure.reason;
-    EXPECT_EQ(c.lines, result.lines);
+  // Read whole, and a few bytes at a time.
+  for (std::size_t step : {0, 1, 2, 3, 7}) {
+    for (const SectionCase& c : cases) {
+      SCOPED_TRACE(c.reason);
+      SCOPED_TRACE(step);
+      Converted result = Convert(c.netlist, step);
+      EXPECT_TRUE(result.ok) << result.failure.reason;
+      EXPECT_EQ(c.lines, result.lines);
+    }
   }
 }
 
@@ -156,12 +197,15 @@ TEST(ConvertNetSection, ValuesBeyondTheStorageStopTheConversion) {
       {"a net name of 128 characters", kStart + std::string(128, 'n') + "= A/1 ;\n", 3,
        "a net name longer than 127 characters"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.reason);
-    Converted result = Convert(c.netlist);
-    EXPECT_FALSE(result.ok);
-    EXPECT_EQ(c.line, result.failure.line);
-    EXPECT_EQ(c.message, result.failure.reason);
+  for (std::size_t step : {0, 1, 5}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.reason);
+      SCOPED_TRACE(step);
+      Converted result = Convert(c.netlist, step);
+      EXPECT_FALSE(result.ok);
+      EXPECT_EQ(c.line, result.failure.line);
+      EXPECT_EQ(c.message, result.failure.reason);
+    }
   }
   // A long line without "=" is no name at all, so it cannot be too long.
   Converted ignored = Convert(kStart + std::string(300, 'n') + "\nN= A/1 ;\n");

@@ -1,41 +1,44 @@
-// Reads a netlist under the text conventions: every CR is dropped, a Ctrl-Z
-// byte ends the input, and each read takes at most 126 characters, the line
-// feed included, so that a longer line comes in pieces.
+// Reads a netlist in blocks of whole lines: 1 MB at a time, cut after the
+// last line feed, so that a line is split only where it is longer than a
+// block or where the input ends without a line feed. A Ctrl-Z byte ends the
+// input. Carriage returns are left in place: the scanner passes over them.
 #ifndef FENMARK_NETLIST_READER_H_
 #define FENMARK_NETLIST_READER_H_
 
 #include <cstddef>
+#include <memory>
 
 #include "text_io.h"
 
 namespace fenmark {
 
-/// Characters of one read, the line feed included.
-constexpr int kMaxPieceChars = 126;
-
-/// One read: up to 126 characters; only the last piece of a line ends in LF.
-struct Piece {
-  char text[kMaxPieceChars + 2];  // the characters and a terminating zero byte
-  int length = 0;
-  bool ends_line() const { return length > 0 && text[length - 1] == '\n'; }
+/// One block of the netlist: bytes [begin, end). Past `end` stand at least
+/// kBlockSlack readable bytes, the first of them a line feed that belongs
+/// to no line: a scan that looks for a line feed stops there at the latest.
+struct NetlistBlock {
+  const char* begin = nullptr;
+  const char* end = nullptr;
 };
 
-enum class ReadStatus { kPiece, kEnd, kError };
+enum class ReadStatus { kBlock, kEnd, kError };
 
 class NetlistReader {
  public:
-  explicit NetlistReader(ByteSource* source) : source_(source) {}
-  ReadStatus Next(Piece* piece);
+  static constexpr std::size_t kBlockBytes = 1 << 20;
+  static constexpr std::size_t kBlockSlack = 64;
+
+  /// `buffer` holds kBlockBytes + kBlockSlack bytes and outlives the reader.
+  NetlistReader(ByteSource* source, char* buffer) : source_(source), buffer_(buffer) {}
+  /// The next block; the one before it is no longer valid then.
+  ReadStatus Next(NetlistBlock* block);
 
  private:
-  bool Fill();
-
   ByteSource* source_;
-  char buffer_[1 << 16];
-  std::size_t pos_ = 0;
-  std::size_t filled_ = 0;
+  char* buffer_;
+  std::size_t filled_ = 0;  ///< bytes in the buffer
+  std::size_t taken_ = 0;   ///< of them, those handed out in the last block
+  char saved_ = 0;          ///< the byte under the line feed past the end
   bool ended_ = false;
-  bool failed_ = false;
 };
 
 }  // namespace fenmark

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -24,22 +30,51 @@ class FakeControls : public FormControls {
   void SetText(Control c, const std::string& t) override { text[c] = t; }
   void SetFocus(Control c) override { focus = c; }
   bool Checked(Control) const override { return checked; }
-  void CloseWindow() override { closed = true; }
+  void SetEnabled(Control c, bool on) override { enabled[c] = on; }
+  void SetBusy(bool on) override { busy = on; }
+  void CloseWindow() override {
+    // As a window does: it asks the form first.
+    bool can_close = true;
+    if (form != nullptr) form->FormCloseQuery(&can_close);
+    if (can_close) closed = true;
+  }
   void ShowMessage(const std::string& message) override { messages.push_back(message); }
+  bool Ask(const std::string& question) override {
+    questions.push_back(question);
+    if (while_asking) while_asking();
+    return answer;
+  }
 
+  TForm1* form = nullptr;
   std::map<Control, std::string> text;
+  std::map<Control, bool> enabled;
+  bool busy = false;
   std::vector<std::string> messages;
+  std::vector<std::string> questions;
+  bool answer = false;
+  std::function<void()> while_asking;
   bool checked;
   Control focus;
   bool closed = false;
 };
 
 struct Fixture {
+  Fixture() { controls.form = &form; }
   FakeControls controls;
   FakeDialog dialog;
   Recorder recorder;
   TForm1 form{&controls, &dialog, &recorder, &recorder, "\\:"};
 };
+
+ScriptOutcome Outcome(ScriptOutcome::Kind kind, const char* script, int status,
+                      const char* detail) {
+  ScriptOutcome outcome;
+  outcome.kind = kind;
+  outcome.script = script;
+  outcome.status = status;
+  outcome.detail = detail;
+  return outcome;
+}
 
 struct RunCase {
   const char* reason;
@@ -116,22 +151,24 @@ TEST(TForm1, AFailedRunShowsWhyAndOpensNoReport) {
     const char* message;
   } cases[] = {
       {"the script is found nowhere",
-       {Kind::NotStarted, "corvan.sh", 0, "it is neither in the current folder nor along PATH"},
+       Outcome(Kind::NotStarted, "corvan.sh", 0, "it is neither in the current folder nor along PATH"),
        "corvan.sh could not be started: it is neither in the current folder nor along PATH.\n\n"
        "The report is not opened."},
       {"a non-zero status with the end of the error stream",
-       {Kind::Ended, "corvan.sh", 1, "corvan.sh: no netlist cpu.alt or cpu.net here"},
+       Outcome(Kind::Ended, "corvan.sh", 1, "corvan.sh: no netlist cpu.alt or cpu.net here"),
        "corvan.sh failed with status 1:\n\n"
        "corvan.sh: no netlist cpu.alt or cpu.net here\n\n"
        "The report is not opened."},
-      {"a non-zero status alone, as on Windows", {Kind::Ended, "corvan.bat", 4, ""},
+      {"a non-zero status alone, as on Windows", Outcome(Kind::Ended, "corvan.bat", 4, ""),
        "corvan.bat failed with status 4.\n\nThe report is not opened."},
-      {"stopped by a signal", {Kind::Signalled, "corvan.sh", 9, "going"},
+      {"stopped by a signal", Outcome(Kind::Signalled, "corvan.sh", 9, "going"),
        "corvan.sh was stopped by signal 9:\n\ngoing\n\nThe report is not opened."},
-      {"a name that cannot be passed", {Kind::NameRefused, "corvan.bat", 0, "100%"},
+      {"a name that cannot be passed", Outcome(Kind::NameRefused, "corvan.bat", 0, "100%"),
        "The name \"100%\" cannot be passed to corvan.bat: a double quote, a % or a control "
        "character would not reach it intact.\n\n"
        "The script is not started and the report is not opened."},
+      {"stopped by the window", Outcome(Kind::Stopped, "corvan.sh", 0, ""),
+       "The run of corvan.sh was stopped.\n\nThe report is not opened."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.reason);
@@ -150,7 +187,7 @@ TEST(TForm1, AFailedRunShowsWhyAndOpensNoReport) {
 
 TEST(TForm1, ASecondRunAfterAFailureOpensItsReport) {
   Fixture f;
-  f.recorder.outcome = {ScriptOutcome::Kind::Ended, "corvan.sh", 1, ""};
+  f.recorder.outcome = Outcome(ScriptOutcome::Kind::Ended, "corvan.sh", 1, "");
   f.form.Button1Click();
   f.recorder.outcome = ScriptOutcome();
   f.form.Button1Click();
@@ -257,6 +294,270 @@ TEST(TForm1, APosixPickIsSplitAtTheLastSlashOnly) {
   form.Edit1DblClick();
   EXPECT_EQ("cpu:rev2\\a.alt", controls.text[Control::Edit1]);
   EXPECT_EQ("/home/me/boards/", form.NetlistDir);
+}
+
+TEST(TForm1, WhileARunGoesOnTheWindowSaysSoAndTakesNoSecondRun) {
+  Fixture f;
+  f.recorder.hold = true;
+  f.form.Button1Click();
+  EXPECT_TRUE(f.form.Running());
+  EXPECT_FALSE(f.controls.enabled[Control::Button1]);
+  EXPECT_EQ("The comparison is running...", f.controls.text[Control::Status]);
+  EXPECT_TRUE(f.controls.busy);
+  f.form.Button1Click();
+  EXPECT_EQ(1u, f.recorder.runs.size());
+
+  f.recorder.Finish(ScriptOutcome());
+  EXPECT_FALSE(f.form.Running());
+  EXPECT_TRUE(f.controls.enabled[Control::Button1]);
+  EXPECT_EQ("", f.controls.text[Control::Status]);
+  EXPECT_FALSE(f.controls.busy);
+  EXPECT_EQ((std::vector<std::string>{"run", "open"}), f.recorder.events);
+}
+
+TEST(TForm1, ARunShowsTheReportItWasToldOfThoughTheBoxesChange) {
+  Fixture f;
+  f.dialog.answer = "D:\\boards\\cpu.alt";
+  f.form.Edit1DblClick();
+  f.recorder.hold = true;
+  f.form.Button1Click();
+  f.controls.text[Control::Edit3] = "other.rep";
+  f.form.Edit3Change();
+  f.dialog.answer = "E:\\elsewhere\\b.alt";
+  f.form.Edit1DblClick();
+  f.recorder.Finish(ScriptOutcome());
+  const std::vector<std::pair<std::string, std::string>> opened = {{"Corvan.rep", "D:\\boards\\"}};
+  EXPECT_EQ(opened, f.recorder.opened);
+}
+
+TEST(TForm1, ExitDuringARunAsksAndStopsTheRunOnYes) {
+  const char kQuestion[] = "A comparison is running.\n\nStop it and exit?";
+  for (bool close_by_caption : {false, true}) {
+    SCOPED_TRACE(close_by_caption ? "caption bar" : "Exit");
+    auto exit = [&](Fixture& f) {
+      if (close_by_caption) f.controls.CloseWindow();
+      else f.form.Button2Click();
+    };
+    {
+      // No: the run goes on and shows its report.
+      Fixture f;
+      f.recorder.hold = true;
+      f.form.Button1Click();
+      exit(f);
+      EXPECT_EQ(std::vector<std::string>{kQuestion}, f.controls.questions);
+      EXPECT_FALSE(f.controls.closed);
+      EXPECT_EQ("The comparison is running...", f.controls.text[Control::Status]);
+      f.recorder.Finish(ScriptOutcome());
+      EXPECT_EQ((std::vector<std::string>{"run", "open"}), f.recorder.events);
+      EXPECT_FALSE(f.controls.closed);
+    }
+    {
+      // Yes: the run is stopped; the window closes once it is over, and
+      // shows nothing of it.
+      Fixture f;
+      f.recorder.hold = true;
+      f.controls.answer = true;
+      f.form.Button1Click();
+      exit(f);
+      EXPECT_EQ((std::vector<std::string>{"run", "stop"}), f.recorder.events);
+      EXPECT_EQ("Stopping the comparison...", f.controls.text[Control::Status]);
+      EXPECT_FALSE(f.controls.closed);
+      exit(f);  // asked again while it stops: no second question
+      EXPECT_EQ(1u, f.controls.questions.size());
+      EXPECT_FALSE(f.controls.closed);
+      ScriptOutcome stopped;
+      stopped.kind = ScriptOutcome::Kind::Stopped;
+      f.recorder.Finish(stopped);
+      EXPECT_TRUE(f.controls.closed);
+      EXPECT_EQ((std::vector<std::string>{"run", "stop"}), f.recorder.events);
+      EXPECT_TRUE(f.controls.messages.empty());
+    }
+  }
+  // Without a run, no question.
+  Fixture f;
+  f.form.Button2Click();
+  EXPECT_TRUE(f.controls.closed);
+  EXPECT_TRUE(f.controls.questions.empty());
+}
+
+TEST(TForm1, ARunThatEndsWhileADialogIsOpenWaitsForIt) {
+  for (bool stop : {false, true}) {
+    SCOPED_TRACE(stop ? "answered Yes" : "answered No");
+    Fixture f;
+    f.recorder.hold = true;
+    f.controls.answer = stop;
+    f.form.Button1Click();
+    f.controls.while_asking = [&] {
+      f.recorder.Finish(ScriptOutcome());
+      EXPECT_TRUE(f.recorder.opened.empty());  // not while the question is open
+    };
+    f.form.Button2Click();
+    // Yes: nothing is left to stop; the window closes and shows nothing.
+    EXPECT_EQ(stop, f.controls.closed);
+    EXPECT_EQ(stop ? 0u : 1u, f.recorder.opened.size());
+    const std::vector<std::string> events =
+        stop ? std::vector<std::string>{"run"} : std::vector<std::string>{"run", "open"};
+    EXPECT_EQ(events, f.recorder.events);
+  }
+  Fixture f;
+  f.recorder.hold = true;
+  f.form.Button1Click();
+  f.dialog.answer = "D:\\boards\\cpu.alt";
+  f.dialog.while_open = [&] {
+    f.recorder.Finish(ScriptOutcome());
+    EXPECT_TRUE(f.recorder.opened.empty());
+  };
+  f.form.Edit1DblClick();
+  EXPECT_EQ(1u, f.recorder.opened.size());
+}
+
+TEST(TForm1, AReportThatCannotBeOpenedIsNamedWithTheReason) {
+  Fixture f;
+  f.recorder.outcome.folder = "D:\\boards\\";
+  f.recorder.open_fails = "there is no program to open it";
+  f.form.Button1Click();
+  EXPECT_EQ(std::vector<std::string>{"The report Corvan.rep (in D:\\boards\\) is not opened: "
+                                     "there is no program to open it."},
+            f.controls.messages);
+}
+
+TEST(PageName, TheReportsNameWithHtmlForItsExtension) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Corvan.rep", "Corvan.html"},
+      {"out\\cpu.v2.rep", "out\\cpu.v2.html"},
+      {"out.d\\report", "out.d\\report.html"},  // no extension in the last component
+      {"out.d/report", "out.d/report.html"},
+      {"C:report.txt", "C:report.html"},
+      {"r.html", "r.html"},
+      {".rep", ".html"},
+      {"", ""},
+      {"out\\", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.second, PageName(c.first, "\\:")) << c.first;
+  EXPECT_EQ("a:b.d/report.html", PageName("a:b.d/report", "/"));
+  EXPECT_EQ("a\\b.html", PageName("a\\b.rep", "/"));
+}
+
+TEST(InFolder, RelativeNamesAreJoinedToTheFolder) {
+  EXPECT_EQ("D:\\b\\r.html", InFolder("D:\\b\\", "r.html", "\\:"));
+  EXPECT_EQ("E:\\x\\r.html", InFolder("D:\\b\\", "E:\\x\\r.html", "\\:"));
+  EXPECT_EQ("\\x\\r.html", InFolder("D:\\b\\", "\\x\\r.html", "\\:"));
+  EXPECT_EQ("/b/a:r.html", InFolder("/b/", "a:r.html", "/"));
+  EXPECT_EQ("/x/r.html", InFolder("/b/", "/x/r.html", "/"));
+}
+
+/// A folder of its own for files the run leaves.
+class RunFolder {
+ public:
+  RunFolder() {
+    path_ = std::filesystem::temp_directory_path() /
+            ("corvane4-page-" + std::to_string(std::time(nullptr)) + "-" +
+             std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+    std::filesystem::create_directories(path_);
+  }
+  ~RunFolder() { std::filesystem::remove_all(path_); }
+  std::string Folder() const { return (path_ / "").string(); }
+  void Write(const std::string& name, std::chrono::seconds age) const {
+    std::ofstream(path_ / name) << "x";
+    const auto written = std::filesystem::last_write_time(path_ / name);
+    std::filesystem::last_write_time(path_ / name, written - age);
+  }
+
+ private:
+  std::filesystem::path path_;
+};
+
+TEST(TForm1, APageWrittenByTheRunIsOpenedRatherThanTheReport) {
+  using std::chrono::seconds;
+  const struct {
+    const char* reason;
+    const char* report;
+    const char* page;  // written in the folder before the run ends; null: none
+    seconds age;       // how long before the run's start it was written
+    const char* opened;  // relative to the folder where it is the page
+    bool page_opened;
+  } cases[] = {
+      {"a page of this run", "Corvan.rep", "Corvan.html", seconds(0), "Corvan.html", true},
+      {"a page of an earlier run", "Corvan.rep", "Corvan.html", seconds(3600), "Corvan.rep", false},
+      {"no page", "Corvan.rep", nullptr, seconds(0), "Corvan.rep", false},
+      {"a report without extension", "board", "board.html", seconds(0), "board.html", true},
+      {"a page of another name", "my.rep", "Corvan.html", seconds(0), "my.rep", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    RunFolder folder;
+    Fixture f;
+    f.controls.text[Control::Edit3] = c.report;
+    f.form.Edit3Change();
+    f.recorder.hold = true;
+    f.form.Button1Click();
+    ScriptOutcome ended;
+    ended.folder = folder.Folder();
+    ended.started = std::time(nullptr);
+    if (c.page != nullptr) folder.Write(c.page, c.age);
+    f.recorder.Finish(ended);
+    ASSERT_EQ(1u, f.recorder.opened.size());
+    EXPECT_EQ(c.page_opened ? folder.Folder() + c.opened : std::string(c.opened),
+              f.recorder.opened[0].first);
+  }
+  // Nothing is opened with View Report unchecked, page or not.
+  RunFolder folder;
+  Fixture f;
+  f.controls.checked = false;
+  f.recorder.outcome.folder = folder.Folder();
+  folder.Write("Corvan.html", seconds(0));
+  f.form.Button1Click();
+  EXPECT_TRUE(f.recorder.opened.empty());
+}
+
+TEST(LayOutForm, TheBoxesMoveRightOnlyWhereALabelsTextNeedsTheRoom) {
+  // The labels' widths as measured; every other control's text is not measured.
+  auto layout_for = [](int label1, int label2, int label3) {
+    return LayOutForm([=](int i) {
+      switch (kControls[i].id) {
+        case Control::Label1: return label1;
+        case Control::Label2: return label2;
+        case Control::Label3: return label3;
+        default: return 0;
+      }
+    });
+  };
+  auto left_of = [](const FormLayout& layout, Control id) {
+    for (int i = 0; i < kControlCount; ++i)
+      if (kControls[i].id == id) return layout.controls[static_cast<std::size_t>(i)];
+    return Placement{-1, -1, -1, -1};
+  };
+  const struct {
+    const char* reason;
+    int label1, label2, label3;
+    int client_width, label3_width, edit_left, run_left, exit_left, status_width;
+  } cases[] = {
+      // clang-format off
+      {"the stored fonts",                  84,  86,  98, 273,  98, 120, 200, 120, 241},
+      {"narrower texts",                    70,  70,  80, 273,  98, 120, 200, 120, 241},
+      {"wider than stored, within the room", 95,  86, 104, 273, 104, 120, 200, 120, 241},
+      {"one pixel past the room",           84,  86, 105, 274, 105, 121, 201, 121, 242},
+      {"Report Filename : at 121 px",       90,  92, 121, 290, 121, 137, 217, 137, 258},
+      {"the widest label is not the last", 130,  92, 121, 299, 121, 146, 226, 146, 267},
+      // clang-format on
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    const FormLayout layout = layout_for(c.label1, c.label2, c.label3);
+    EXPECT_EQ(c.client_width, layout.client_width);
+    EXPECT_EQ(181, layout.client_height);
+    EXPECT_EQ(c.label3_width, left_of(layout, Control::Label3).width);
+    EXPECT_EQ(16, left_of(layout, Control::Label3).left);
+    for (Control box : {Control::Edit1, Control::Edit2, Control::Edit3}) {
+      EXPECT_EQ(c.edit_left, left_of(layout, box).left);
+      EXPECT_EQ(129, left_of(layout, box).width);
+    }
+    EXPECT_EQ(c.run_left, left_of(layout, Control::Button1).left);
+    EXPECT_EQ(c.exit_left, left_of(layout, Control::Button2).left);
+    EXPECT_EQ(16, left_of(layout, Control::CheckBox1).left);
+    EXPECT_EQ(97, left_of(layout, Control::CheckBox1).width);
+    EXPECT_EQ(c.status_width, left_of(layout, Control::Status).width);
+  }
 }
 
 TEST(SplitFileName, AtTheLastSeparator) {

@@ -1,179 +1,252 @@
 // corvan.sh, the script that the window runs, with the real tools beside it
-// (or a stand-in that fails): for each case its status, its whole error
-// stream, and the files of the boards' folder afterwards.
-#include <dirent.h>
+// (or a stand-in): the cases of corvan_cases.txt, which corvan.bat's Wine
+// harness reads too. For each case its status, its whole error stream, the
+// files of the boards' folder afterwards, the inputs byte for byte, and the
+// files or report bodies that the case names.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <map>
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
 #include <ostream>
-#include <set>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "cli_harness.h"
 #include "example_report.h"
+#include "testsupport/cli_harness.h"
 
 namespace {
 
-// A file of the boards' folder before the run: "@cpu.alt" and "@cpu.wrl" are
-// the example board's files, "->NAME" a symbolic link to NAME; anything else
-// is the file's bytes.
-struct BoardFile {
+struct ExpectedLines {
   std::string name;
-  std::string content;
+  bool body = false;  ///< the report's body rather than the whole file
+  std::vector<std::string> lines;
 };
 
 struct ScriptCase {
-  const char* label;
-  std::vector<BoardFile> files;
-  std::vector<std::string> args;
-  const char* fenmark;  ///< a stand-in script; nullptr: the real fenmark
-  const char* brax;     ///< a stand-in script; nullptr: the real brax
-  int status;
-  const char* out;      ///< the whole standard output; nullptr: not looked at
-  const char* err;      ///< the whole error stream
-  std::set<std::string> created;  ///< the files that the run adds to the folder
+  std::string label;
+  std::string only;                                        ///< "sh", "bat" or empty for both
+  std::vector<std::pair<std::string, std::string>> files;  ///< name, source
+  std::vector<std::string> older, stand_ins, env, args, changes;
+  int status = -1;
+  std::vector<std::string> out, err, after;
+  std::vector<ExpectedLines> contents;
 };
 
 void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.label; }
 
-const char kCleanRun[] =
-    "Fenmark  ver 1.4  Orcad netlist to PCAD wire list \n\n"
-    "... Wire List saved as cpu-schematic.wrl \n\n"
-    "BRAX ver 2.3 \n"
-    "Compares two PCAD Wire lists and reports the differences\n"
-    "Written by the Brax authors, version 2.3 by its maintainers, 2000\n"
-    " Done ..  Output : Corvan.rep \n";
-
-const BoardFile kAlt = {"cpu.alt", "@cpu.alt"};
-const BoardFile kWrl = {"cpu.wrl", "@cpu.wrl"};
-
-// clang-format off
-const ScriptCase kCases[] = {
-  {"CleanRun", {kAlt, kWrl}, {"cpu", "cpu", "Corvan.rep"}, nullptr, nullptr,
-   0, kCleanRun, "", {"cpu-schematic.wrl", "Corvan.rep"}},
-  {"NoReportNameGivesBraxRep", {kAlt, kWrl}, {"cpu", "cpu"}, nullptr, nullptr,
-   0, nullptr, "", {"cpu-schematic.wrl", "brax.rep"}},
-  {"UpperCaseNames", {{"CPU.ALT", "@cpu.alt"}, {"CPU.WRL", "@cpu.wrl"}}, {"CPU", "CPU", "Corvan.rep"},
-   nullptr, nullptr, 0, nullptr, "", {"CPU-schematic.wrl", "Corvan.rep"}},
-  {"AltIsPreferredOverNet", {kAlt, {"cpu.net", "not a netlist\r\n"}, kWrl}, {"cpu", "cpu", "Corvan.rep"},
-   nullptr, nullptr, 0, kCleanRun,
-   "corvan.sh: warning: both cpu.alt and cpu.net exist; converting cpu.alt\n",
-   {"cpu-schematic.wrl", "Corvan.rep"}},
-  {"ReportIsTheNetlist", {kAlt, kWrl}, {"cpu", "cpu", "cpu.alt"}, nullptr, nullptr,
-   1, "", "corvan.sh: the report cpu.alt would overwrite cpu.alt; name another report\n", {}},
-  {"ReportIsTheWireListByAnotherPath", {kAlt, kWrl}, {"cpu", "cpu", "./cpu.wrl"}, nullptr, nullptr,
-   1, "", "corvan.sh: the report ./cpu.wrl would overwrite cpu.wrl; name another report\n", {}},
-  {"ReportIsALinkToTheNetlist", {kAlt, kWrl, {"link.rep", "->cpu.alt"}}, {"cpu", "cpu", "link.rep"},
-   nullptr, nullptr,
-   1, "", "corvan.sh: the report link.rep would overwrite cpu.alt; name another report\n", {}},
-  {"ReportIsTheConvertedList", {kAlt, kWrl}, {"cpu", "cpu", "cpu-schematic.wrl"}, nullptr, nullptr,
-   1, "", "corvan.sh: the report cpu-schematic.wrl would overwrite cpu-schematic.wrl; name another report\n",
-   {}},
-  {"ConvertedListNeverTakesTheBoardsName", {kAlt, {"cpu-schematic.wrl", "@cpu.wrl"}},
-   {"cpu", "cpu-schematic", "Corvan.rep"}, nullptr, nullptr, 0, nullptr, "",
-   {"cpu-schematic-converted.wrl", "Corvan.rep"}},
-  {"NamesBeginningWithADashAreNoOptions", {{"-b.alt", "@cpu.alt"}, {"-b.wrl", "@cpu.wrl"}},
-   {"-b", "-b", "-r.rep"}, nullptr, nullptr, 0,
-   "Fenmark  ver 1.4  Orcad netlist to PCAD wire list \n\n"
-   "... Wire List saved as ./-b-schematic.wrl \n\n"
-   "BRAX ver 2.3 \n"
-   "Compares two PCAD Wire lists and reports the differences\n"
-   "Written by the Brax authors, version 2.3 by its maintainers, 2000\n"
-   " Done ..  Output : ./-r.rep \n",
-   "", {"-b-schematic.wrl", "-r.rep"}},
-  {"MissingNetlist", {kWrl}, {"cpu", "cpu", "Corvan.rep"}, nullptr, nullptr,
-   1, "", "corvan.sh: no netlist cpu.alt or cpu.net here\n", {}},
-  {"MissingWireList", {kAlt}, {"cpu", "cpu", "Corvan.rep"}, nullptr, nullptr,
-   1, "", "corvan.sh: no wire list cpu.wrl or cpu.WRL here\n", {}},
-  {"TooFewArguments", {kAlt, kWrl}, {"cpu"}, nullptr, nullptr, 1, "",
-   "corvan.sh: usage: corvan.sh NETLIST WIRELIST [REPORT]  (base names of NETLIST.alt and WIRELIST.wrl)\n",
-   {}},
-  {"FenmarkFails", {kAlt, kWrl}, {"cpu", "cpu", "Corvan.rep"},
-   "echo 'Error processing file : disk full' >&2; exit 3", nullptr,
-   3, "", "Error processing file : disk full\n"
-          "corvan.sh: fenmark could not convert cpu.alt into cpu-schematic.wrl (status 3)\n", {}},
-  {"BraxFailsAndItsMessageGoesToTheErrorStream", {kAlt, kWrl}, {"cpu", "cpu", "missing/Corvan.rep"},
-   nullptr, nullptr, 1,
-   "Fenmark  ver 1.4  Orcad netlist to PCAD wire list \n\n"
-   "... Wire List saved as cpu-schematic.wrl \n",
-   "\n"
-   "BRAX ver 2.3 \n"
-   "Compares two PCAD Wire lists and reports the differences\n"
-   "Written by the Brax authors, version 2.3 by its maintainers, 2000\n"
-   "ERROR: Can't create report file missing/Corvan.rep: No such file or directory\n"
-   "corvan.sh: brax could not compare cpu.wrl with cpu-schematic.wrl (status 1)\n",
-   {"cpu-schematic.wrl"}},
-  {"BraxKilled", {kAlt, kWrl}, {"cpu", "cpu", "Corvan.rep"}, nullptr, "kill -9 $$", 137, nullptr,
-   "Killed\n"  // the shell's word for the signal
-   "corvan.sh: brax could not compare cpu.wrl with cpu-schematic.wrl (status 137)\n",
-   {"cpu-schematic.wrl"}},
-};
-// clang-format on
-
-std::set<std::string> FolderEntries(const std::string& dir) {
-  std::set<std::string> names;
-  DIR* d = opendir(dir.c_str());
-  if (d == nullptr) return names;
-  while (dirent* e = readdir(d)) {
-    const std::string name = e->d_name;
-    if (name != "." && name != "..") names.insert(name);
+std::vector<std::string> Fields(const std::string& line) {
+  std::vector<std::string> fields;
+  std::string::size_type start = 0;
+  for (;;) {
+    const std::string::size_type tab = line.find('\t', start);
+    fields.push_back(line.substr(start, tab - start));
+    if (tab == std::string::npos) return fields;
+    start = tab + 1;
   }
-  closedir(d);
-  return names;
 }
 
-void AddTool(const testsupport::TempDir& bin, const char* name, const char* real, const char* fake) {
-  if (fake == nullptr) {
-    ASSERT_EQ(0, symlink(real, (bin / name).c_str()));
-  } else {
-    testsupport::WriteFile(bin / name, std::string("#!/bin/sh\n") + fake + "\n");
-    ASSERT_EQ(0, chmod((bin / name).c_str(), 0755));
+std::string Unescape(const std::string& text) {
+  std::string bytes;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\' || i + 1 == text.size()) {
+      bytes += text[i];
+      continue;
+    }
+    const char c = text[++i];
+    switch (c) {
+      case 'r':
+        bytes += '\r';
+        break;
+      case 'n':
+        bytes += '\n';
+        break;
+      case 't':
+        bytes += '\t';
+        break;
+      case 's':
+        bytes += ' ';
+        break;
+      case '\\':
+        bytes += '\\';
+        break;
+      default:
+        bytes += std::string("\\") + c;  // a Windows name: kept as it is
+    }
   }
+  return bytes;
+}
+
+std::vector<ScriptCase> LoadCases() {
+  std::ifstream in(CORVAN_CASES);
+  std::vector<ScriptCase> cases;
+  ScriptCase c;
+  ExpectedLines* block = nullptr;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::vector<std::string> f = Fields(line);
+    const std::string& key = f[0];
+    const std::string first = f.size() > 1 ? Unescape(f[1]) : std::string();
+    if (key == "case") {
+      c = ScriptCase();
+      block = nullptr;
+      c.label = f[1];
+      if (f.size() > 2) c.only = f[2];
+    } else if (key == "file") {
+      c.files.emplace_back(first, f.size() > 2 ? f[2] : std::string());
+    } else if (key == "older") {
+      c.older.push_back(first);
+    } else if (key == "stand-in") {
+      c.stand_ins.push_back(first);
+    } else if (key == "env") {
+      c.env.push_back(first);
+    } else if (key == "run") {
+      for (std::size_t i = 1; i < f.size(); ++i) c.args.push_back(Unescape(f[i]));
+    } else if (key == "status") {
+      c.status = std::atoi(first.c_str());
+    } else if (key == "out") {
+      c.out.push_back(first);
+    } else if (key == "err") {
+      c.err.push_back(first);
+    } else if (key == "files") {
+      for (std::size_t i = 1; i < f.size(); ++i) c.after.push_back(Unescape(f[i]));
+    } else if (key == "changes") {
+      c.changes.push_back(first);
+    } else if (key == "content" || key == "body") {
+      c.contents.push_back({first, key == "body", {}});
+      block = &c.contents.back();
+    } else if (key == "line" && block != nullptr) {
+      block->lines.push_back(first);
+    } else if (key == "end") {
+      if (c.only != "bat") cases.push_back(c);
+    } else {
+      ADD_FAILURE() << "corvan_cases.txt: a line of no kind: " << line;
+    }
+  }
+  return cases;
+}
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+  for (std::size_t at = text.find(from); at != std::string::npos;
+       at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
+}
+
+/// The lines of `bytes` without CR; blanks at line ends dropped, and for a
+/// body the lines between the header's dashes and the closing line, blank
+/// lines at either end dropped.
+std::vector<std::string> LinesOf(const std::string& bytes, bool body) {
+  std::vector<std::string> lines;
+  std::istringstream in(Replace(bytes, "\r", ""));
+  std::string line;
+  bool inside = !body;
+  while (std::getline(in, line)) {
+    if (body && line.compare(0, 5, "-----") == 0 && lines.empty() && !inside) {
+      inside = true;
+      continue;
+    }
+    if (body && line.compare(0, 16, "End of compare :") == 0) break;
+    if (!inside) continue;
+    line.erase(line.find_last_not_of(' ') + 1);
+    lines.push_back(line);
+  }
+  if (body) {
+    while (!lines.empty() && lines.back().empty()) lines.pop_back();
+    lines.erase(lines.begin(), std::find_if(lines.begin(), lines.end(),
+                                            [](const std::string& l) { return !l.empty(); }));
+  }
+  return lines;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
 }
 
 class CorvanScriptTest : public testing::TestWithParam<ScriptCase> {};
 
-TEST_P(CorvanScriptTest, StatusMessageAndFiles) {
+TEST_P(CorvanScriptTest, StatusMessagesAndFiles) {
   const ScriptCase& c = GetParam();
   testsupport::TempDir bin, boards;
   ASSERT_EQ(0, symlink(CORVAN_SCRIPT, (bin / "corvan.sh").c_str()));
-  AddTool(bin, "fenmark", FENMARK_EXE, c.fenmark);
-  AddTool(bin, "brax", BRAX_EXE, c.brax);
+  for (const auto& tool :
+       {std::make_pair("fenmark", FENMARK_EXE), std::make_pair("brax", BRAX_EXE),
+        std::make_pair("wrl-import", WRL_IMPORT_EXE), std::make_pair("wrl-view", STAND_IN_EXE)}) {
+    const bool stand_in =
+        std::find(c.stand_ins.begin(), c.stand_ins.end(), tool.first) != c.stand_ins.end();
+    if (std::string(tool.first) == "wrl-view" && !stand_in) continue;  // no page maker
+    ASSERT_EQ(0, symlink(stand_in ? STAND_IN_EXE : tool.second, (bin / tool.first).c_str()));
+  }
 
-  std::map<std::string, std::string> before;
-  for (const BoardFile& f : c.files) {
-    if (f.content.compare(0, 2, "->") == 0) {
-      ASSERT_EQ(0, symlink(f.content.substr(2).c_str(), (boards / f.name).c_str()));
+  std::vector<std::pair<std::string, std::string>> before;
+  for (const auto& file : c.files) {
+    const std::string& source = file.second;
+    if (source.compare(0, 2, "->") == 0) {
+      ASSERT_EQ(0, symlink(source.substr(2).c_str(), (boards / file.first).c_str()));
       continue;
     }
-    std::string bytes = f.content;
-    if (bytes[0] == '@') bytes = testsupport::ReadFile(std::string(EXAMPLES_DIR) + "/" + bytes.substr(1));
-    testsupport::WriteFile(boards / f.name, bytes);
-    before[f.name] = bytes;
+    std::string bytes = Unescape(source);
+    if (source.compare(0, 10, "@examples/") == 0) {
+      bytes = testsupport::ReadFile(std::string(EXAMPLES_DIR) + "/" + source.substr(10));
+    } else if (source.compare(0, 10, "@testdata/") == 0) {
+      bytes = testsupport::ReadFile(std::string(WRL_IMPORT_TESTDATA) + "/" + source.substr(10));
+    }
+    const std::string::size_type slash = file.first.rfind('/');
+    if (slash != std::string::npos) mkdir((boards / file.first.substr(0, slash)).c_str(), 0755);
+    testsupport::WriteFile(boards / file.first, bytes);
+    if (std::find(c.changes.begin(), c.changes.end(), file.first) == c.changes.end())
+      before.emplace_back(file.first, bytes);
+  }
+  for (const std::string& name : c.older) {
+    struct timespec times[2];
+    times[0].tv_sec = times[1].tv_sec = std::time(nullptr) - 3600;
+    times[0].tv_nsec = times[1].tv_nsec = 0;
+    ASSERT_EQ(0, utimensat(AT_FDCWD, (boards / name).c_str(), times, 0)) << name;
   }
   std::vector<std::string> args = {bin / "corvan.sh"};
   args.insert(args.end(), c.args.begin(), c.args.end());
 
-  const testsupport::RunResult r = testsupport::RunTool("/bin/sh", args, boards.path());
+  const testsupport::RunResult r = testsupport::RunTool("/bin/sh", args, boards.path(), c.env);
 
+  char folder[PATH_MAX];
+  ASSERT_NE(nullptr, realpath(boards.path().c_str(), folder));
+  const auto expand = [&](const std::vector<std::string>& lines) {
+    return Replace(Replace(Joined(lines), "$ME", "corvan.sh"), "$FOLDER", folder);
+  };
   EXPECT_EQ(c.status, r.status);
-  if (c.out != nullptr) {
-    EXPECT_EQ(c.out, r.out);
+  if (!c.out.empty()) {
+    EXPECT_EQ(expand(c.out), r.out);
   }
-  EXPECT_EQ(c.err, r.err);
-  for (const auto& file : before) EXPECT_EQ(file.second, testsupport::ReadFile(boards / file.first)) << file.first;
-  std::set<std::string> expected;
-  for (const BoardFile& f : c.files) expected.insert(f.name);
-  expected.insert(c.created.begin(), c.created.end());
-  EXPECT_EQ(expected, FolderEntries(boards.path()));
+  EXPECT_EQ(expand(c.err), r.err);
+  for (const auto& file : before)
+    EXPECT_EQ(file.second, testsupport::ReadFile(boards / file.first)) << file.first;
+  std::vector<std::string> after = c.after;
+  std::sort(after.begin(), after.end());
+  EXPECT_EQ(after, testsupport::FolderListing(boards.path()));
+  for (const ExpectedLines& expected : c.contents) {
+    EXPECT_EQ(Replace(Joined(expected.lines), "$FOLDER", folder),
+              Joined(LinesOf(testsupport::ReadFile(boards / expected.name), expected.body)))
+        << expected.name;
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CorvanScriptTest, testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Cases, CorvanScriptTest, testing::ValuesIn(LoadCases()),
                          [](const testing::TestParamInfo<ScriptCase>& row) {
-                           return std::string(row.param.label);
+                           std::string name;
+                           for (char ch : row.param.label)
+                             name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+                           return name;
                          });
 
 TEST(CorvanScript, ConvertsTheAltAndReportsTheBoard) {
@@ -181,9 +254,13 @@ TEST(CorvanScript, ConvertsTheAltAndReportsTheBoard) {
   ASSERT_EQ(0, symlink(CORVAN_SCRIPT, (bin / "corvan.sh").c_str()));
   ASSERT_EQ(0, symlink(FENMARK_EXE, (bin / "fenmark").c_str()));
   ASSERT_EQ(0, symlink(BRAX_EXE, (bin / "brax").c_str()));
-  testsupport::WriteFile(boards / "cpu.alt", testsupport::ReadFile(std::string(EXAMPLES_DIR) + "/cpu.alt"));
-  testsupport::WriteFile(boards / "cpu.wrl", testsupport::ReadFile(std::string(EXAMPLES_DIR) + "/cpu.wrl"));
-  ASSERT_EQ(0, testsupport::RunTool("/bin/sh", {bin / "corvan.sh", "cpu", "cpu", "cpu.rep"}, boards.path()).status);
+  testsupport::WriteFile(boards / "cpu.alt",
+                         testsupport::ReadFile(std::string(EXAMPLES_DIR) + "/cpu.alt"));
+  testsupport::WriteFile(boards / "cpu.wrl",
+                         testsupport::ReadFile(std::string(EXAMPLES_DIR) + "/cpu.wrl"));
+  ASSERT_EQ(0, testsupport::RunTool("/bin/sh", {bin / "corvan.sh", "cpu", "cpu", "cpu.rep"},
+                                    boards.path())
+                   .status);
   corvane4::ExpectExampleReport(EXAMPLES_DIR, boards / "cpu.rep");
 }
 

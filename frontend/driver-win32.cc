@@ -1,14 +1,21 @@
 // Works the Corvane4 window as a user would, for the test under Wine: waits
 // for the window, checks every control's place, size and text against the
 // form description, saves a picture of it, picks the netlist and the wire
-// list through the file dialog, clicks "Run" and waits for the report; then
-// runs again with a netlist that is not there, and checks that the window
-// says the run failed and opens nothing; and closes.
-// Usage: corvane4_driver NETLIST WIRELIST REPORT PICTURE.bmp (full names)
+// list through the file dialog, clicks "Run" and waits for the report; runs
+// again with "View Report" checked, where the shell has no program for the
+// report and the window says so; runs with a netlist that is not there, and checks that the window
+// says the run failed and opens nothing; then runs a script that does not
+// end (SLEEPER, through a corvan.bat in the boards' folder), checks that the
+// window paints and answers meanwhile, answers No and then Yes to Exit's
+// question, and checks that the window closes and no process of the run is
+// left.
+// Usage: corvane4_driver NETLIST WIRELIST REPORT PICTURE.bmp SLEEPER (full names)
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "form-win32.h"
 #include "form_description.h"
@@ -118,11 +125,19 @@ std::string FileNamePart(const std::string& full) {
   return cut == std::string::npos ? full : full.substr(cut + 1);
 }
 
-/// Checks each control against its row of the description: the place and
-/// height as stored, a label as wide as its text (never narrower than
-/// stored), every other control as wide as stored, and its text.
-bool ControlsAsDescribed(HWND main_window) {
+/// Checks each control against its row of the description: the top and
+/// height as stored; a label at its place, as wide as its text (never
+/// narrower than stored); the boxes and every control right of them moved
+/// right by one amount, the least that leaves every label's text clear of
+/// the boxes (none with the stored fonts), and the window and the status line
+/// widened by as much; and each text.
+bool ControlsAsDescribed(HWND main_window, int* shift) {
   bool ok = true;
+  RECT edit1;
+  GetWindowRect(GetDlgItem(main_window, ControlId(Control::Edit1)), &edit1);
+  MapWindowPoints(nullptr, main_window, reinterpret_cast<POINT*>(&edit1), 2);
+  *shift = edit1.left - 120;
+  int widest_label_end = 0;
   for (int i = 0; i < corvane4::kControlCount; ++i) {
     const corvane4::ControlSpec& item = corvane4::kControls[i];
     HWND c = GetDlgItem(main_window, ControlId(item.id));
@@ -134,23 +149,66 @@ bool ControlsAsDescribed(HWND main_window) {
     RECT r;
     GetWindowRect(c, &r);
     MapWindowPoints(nullptr, main_window, reinterpret_cast<POINT*>(&r), 2);
-    int width = item.width;
-    if (item.kind == corvane4::ControlKind::Label) {
+    int left = item.left, width = item.width;
+    if (item.id == Control::Status) {
+      width += *shift;
+    } else if (item.kind == corvane4::ControlKind::Label) {
       HFONT font = corvane4::MakeFont(item.font);
-      width = corvane4::LabelWidth(main_window, font, item.text, item.width);
+      width = std::max(item.width, corvane4::TextWidth(main_window, font, item.text));
       DeleteObject(font);
+      widest_label_end = std::max(widest_label_end, left + width);
+    } else if (item.left >= 120) {
+      left += *shift;
     }
     const std::string text = TextOf(c);
     std::printf("%s at %ld,%ld size %ldx%ld: \"%s\"\n", item.name, r.left, r.top,
                 r.right - r.left, r.bottom - r.top, text.c_str());
-    if (r.left != item.left || r.top != item.top || r.right - r.left != width ||
+    if (r.left != left || r.top != item.top || r.right - r.left != width ||
         r.bottom - r.top != item.height || text != item.text) {
-      std::printf("driver: %s should be at %d,%d size %dx%d: \"%s\"\n", item.name, item.left,
+      std::printf("driver: %s should be at %d,%d size %dx%d: \"%s\"\n", item.name, left,
                   item.top, width, item.height, item.text);
       ok = false;
     }
   }
+  if (std::max(120, widest_label_end) != 120 + *shift) {
+    std::printf("driver: the labels end at %d, the boxes start at %d\n", widest_label_end,
+                120 + *shift);
+    ok = false;
+  }
   return ok;
+}
+
+/// True while the process `id` runs.
+bool Alive(DWORD id) {
+  HANDLE h = OpenProcess(SYNCHRONIZE, FALSE, id);
+  if (h == nullptr) return false;
+  const bool running = WaitForSingleObject(h, 0) == WAIT_TIMEOUT;
+  CloseHandle(h);
+  return running;
+}
+
+std::vector<DWORD> ReadIds(const std::string& file) {
+  std::vector<DWORD> ids;
+  if (std::FILE* in = std::fopen(file.c_str(), "r")) {
+    for (unsigned long id; std::fscanf(in, "%lu", &id) == 1;) ids.push_back(static_cast<DWORD>(id));
+    std::fclose(in);
+  }
+  return ids;
+}
+
+/// Presses `button` (IDYES, IDNO, IDOK) in `box` once it shows `expected`.
+bool Answer(HWND box, const char* expected, int button) {
+  Sleep(300);
+  const int kMessageText = 0xffff;  // the message box's text
+  char text[1024] = {};
+  GetDlgItemTextA(box, kMessageText, text, sizeof text);
+  std::string shown = text;
+  for (std::size_t at; (at = shown.find("\r\n")) != std::string::npos;) shown.replace(at, 2, "\n");
+  std::printf("message \"%s\"\n", shown.c_str());
+  if (shown != expected) return false;
+  PostMessageA(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
+               reinterpret_cast<LPARAM>(GetDlgItem(box, button)));
+  return WaitFor([&] { return !IsWindow(box); }, 30);
 }
 
 /// Waits until the window answers again, as it does once the script has ended.
@@ -164,7 +222,7 @@ bool WaitUntilAnswering(HWND main_window) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 5) return Fail("usage: corvane4_driver NETLIST WIRELIST REPORT PICTURE.bmp");
+  if (argc != 6) return Fail("usage: corvane4_driver NETLIST WIRELIST REPORT PICTURE.bmp SLEEPER");
   HWND main_window = nullptr;
   if (!WaitFor([&] {
         return (main_window = FindWindowA(corvane4::kWin32WindowClass,
@@ -175,10 +233,12 @@ int main(int argc, char** argv) {
   RECT client;
   GetClientRect(main_window, &client);
   std::printf("client %ldx%ld\n", client.right, client.bottom);
-  if (client.right != corvane4::kMainForm.client_width ||
+  int shift = 0;
+  if (!ControlsAsDescribed(main_window, &shift)) return Fail("the controls are not as described");
+  std::printf("the boxes moved right by %d\n", shift);
+  if (client.right != corvane4::kMainForm.client_width + shift ||
       client.bottom != corvane4::kMainForm.client_height)
     return Fail("the client area is not as described");
-  if (!ControlsAsDescribed(main_window)) return Fail("the controls are not as described");
   if (!SavePicture(main_window, argv[4])) return Fail("cannot save the picture");
 
   if (!Pick(main_window, ControlId(Control::Edit1), argv[1])) return Fail("the netlist pick did not finish");
@@ -196,7 +256,25 @@ int main(int argc, char** argv) {
   const std::string report = argv[3];
   if (!WaitFor([&] { return GetFileAttributesA(report.c_str()) != INVALID_FILE_ATTRIBUTES; }, 120))
     return Fail("no report was written");
-  if (!WaitUntilAnswering(main_window)) return Fail("the window did not come back after the run");
+  if (!WaitFor([&] { return IsWindowEnabled(run) != FALSE; }, 120))
+    return Fail("the window did not come back after the run");
+
+  // A run that succeeds with "View Report" checked: the shell knows no
+  // program for a .rep file, and the window says so.
+  SendMessageA(check_box, BM_SETCHECK, BST_CHECKED, 0);
+  PostMessageA(run, BM_CLICK, 0, 0);
+  HWND not_opened = nullptr;
+  if (!WaitFor([&] { return (not_opened = FindDialogOf(main_window)) != nullptr; }, 120))
+    return Fail("no message for a report that the shell cannot open");
+  const std::string netlist = argv[1];
+  const std::string expected = "The report Corvan.rep (in " +
+                               netlist.substr(0, netlist.find_last_of('\\') + 1) +
+                               ") is not opened: there is no program to open it (none is "
+                               "associated with its file type).";
+  if (!Answer(not_opened, expected.c_str(), IDOK))
+    return Fail("the message does not say why the report is not opened");
+  if (!WaitFor([&] { return IsWindowEnabled(run) != FALSE; }, 30))
+    return Fail("the window did not come back after the message");
 
   // A run that fails: the script finds no netlist. "View Report" is checked,
   // yet the window shows why and opens nothing.
@@ -208,23 +286,65 @@ int main(int argc, char** argv) {
   if (!WaitFor([&] { return (message = FindDialogOf(main_window)) != nullptr; }, 120))
     return Fail("no message after a failed run");
   Sleep(300);
-  const int kMessageText = 0xffff;  // the message box's text
-  char text[1024] = {};
-  GetDlgItemTextA(message, kMessageText, text, sizeof text);
-  std::printf("message \"%s\"\n", text);
-  if (std::string(text) != "corvan.bat failed with status 1.\n\nThe report is not opened." &&
-      std::string(text) != "corvan.bat failed with status 1.\r\n\r\nThe report is not opened.")
+  if (!Answer(message, "corvan.bat failed with status 1.\n\nThe report is not opened.", IDOK))
     return Fail("the message does not say that the run failed");
-  PostMessageA(message, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
-               reinterpret_cast<LPARAM>(GetDlgItem(message, IDOK)));
-  if (!WaitFor([&] { return !IsWindow(message); }, 30)) return Fail("the message did not close");
-  if (!WaitUntilAnswering(main_window)) return Fail("the window did not come back after the message");
+  if (!WaitUntilAnswering(main_window) || !IsWindowEnabled(run))
+    return Fail("the window did not come back after the message");
   // Anything the shell showed for a report would be owned by the window.
   Sleep(2000);
   if (FindDialogOf(main_window) != nullptr) return Fail("something was opened after the failed run");
 
-  PostMessageA(main_window, WM_CLOSE, 0, 0);
+  // A run that goes on until it is stopped: the boards' folder is the
+  // current one, where the script is looked for first.
+  const std::string boards = std::string(argv[1]).substr(0, std::string(argv[1]).find_last_of('\\') + 1);
+  const std::string script = boards + "corvan.bat", ids_file = boards + "pids.txt";
+  if (std::FILE* out = std::fopen(script.c_str(), "wb")) {
+    std::fprintf(out, "@\"%s\" \"%s\"\r\n", argv[5], ids_file.c_str());
+    std::fclose(out);
+  }
+  PostMessageA(run, BM_CLICK, 0, 0);
+  std::vector<DWORD> ids;
+  if (!WaitFor([&] { return (ids = ReadIds(ids_file)).size() >= 3; }, 60))
+    return Fail("the long run did not start its programs");
+  for (DWORD id : ids) std::printf("run process %lu alive %d\n", static_cast<unsigned long>(id), Alive(id));
+  for (DWORD id : ids)
+    if (!Alive(id)) return Fail("a process of the run ended before it was stopped");
+  // The window says so, answers, and paints.
+  HWND status = GetDlgItem(main_window, ControlId(Control::Status));
+  DWORD_PTR answer = 0;
+  if (SendMessageTimeoutA(main_window, WM_NULL, 0, 0, SMTO_NORMAL, 2000, &answer) == 0)
+    return Fail("the window does not answer during the run");
+  std::printf("during the run: Run enabled %d, status \"%s\"\n", IsWindowEnabled(run) ? 1 : 0,
+              TextOf(status).c_str());
+  if (IsWindowEnabled(run) || TextOf(status) != "The comparison is running...")
+    return Fail("the window does not say that a run goes on");
+  InvalidateRect(main_window, nullptr, TRUE);
+  if (!WaitFor([&] { return !GetUpdateRect(main_window, nullptr, FALSE); }, 5))
+    return Fail("the window does not paint during the run");
+
+  // Exit asks: No lets the run go on, Yes stops it and closes the window.
+  const char kQuestion[] = "A comparison is running.\n\nStop it and exit?";
+  HWND exit_button = GetDlgItem(main_window, ControlId(Control::Button2));
+  PostMessageA(exit_button, BM_CLICK, 0, 0);
+  HWND question = nullptr;
+  if (!WaitFor([&] { return (question = FindDialogOf(main_window)) != nullptr; }, 30))
+    return Fail("Exit asked nothing during the run");
+  if (!Answer(question, kQuestion, IDNO)) return Fail("Exit's question is not as expected");
+  Sleep(500);
+  if (!IsWindow(main_window)) return Fail("the window closed though the answer was No");
+  for (DWORD id : ids)
+    if (!Alive(id)) return Fail("the run ended though the answer was No");
+  PostMessageA(exit_button, BM_CLICK, 0, 0);
+  if (!WaitFor([&] { return (question = FindDialogOf(main_window)) != nullptr; }, 30))
+    return Fail("Exit asked nothing the second time");
+  if (!Answer(question, kQuestion, IDYES)) return Fail("Exit's question is not as expected");
   if (!WaitFor([&] { return !IsWindow(main_window); }, 30)) return Fail("the window did not close");
+  for (DWORD id : ids) {
+    std::printf("run process %lu alive %d\n", static_cast<unsigned long>(id), Alive(id));
+    if (Alive(id)) return Fail("a process of the stopped run is left");
+  }
+  DeleteFileA(script.c_str());
+  DeleteFileA(ids_file.c_str());
   std::printf("driver: ok\n");
   return 0;
 }

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "cli_harness.h"
-#include "test_text.h"
+#include "testsupport/cli_harness.h"
+#include "testsupport/test_text.h"
 
 namespace corvane4 {
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
@@ -15,6 +16,7 @@
 #include <exception>
 #include <vector>
 
+#include "background_run.h"
 #include "desktop_platform.h"
 
 namespace corvane4 {
@@ -24,11 +26,18 @@ namespace {
 QString FromLocal(const std::string& text) { return QString::fromLocal8Bit(text.c_str()); }
 std::string ToLocal(const QString& text) { return text.toLocal8Bit().toStdString(); }
 
-/// "Orcad NetList " with "*.net;*.alt" as Qt writes a filter entry.
+/// "Orcad NetList " with "*.net;*.alt" as Qt writes a filter entry. Qt's
+/// patterns heed letter case where the file system does, so each pattern
+/// comes in upper case too, as the script takes both.
 QString QtFilter(const FilterSpec& filter) {
-  QString patterns = QString::fromLatin1(filter.patterns).replace(';', ' ');
-  if (patterns == "*.*") patterns = "*";  // every file, with or without a dot
-  return QString::fromLatin1(filter.shown) + " (" + patterns + ")";
+  const QString given = QString::fromLatin1(filter.patterns);
+  if (given == "*.*") return QString::fromLatin1(filter.shown) + " (*)";  // with or without a dot
+  QStringList patterns;
+  for (const QString& pattern : given.split(';')) {
+    patterns << pattern;
+    if (pattern.toUpper() != pattern) patterns << pattern.toUpper();
+  }
+  return QString::fromLatin1(filter.shown) + " (" + patterns.join(' ') + ")";
 }
 
 }  // namespace
@@ -85,7 +94,13 @@ QtForm::QtForm(FileOpenDialog* dialog, ScriptRunner* runner, DocumentOpener* ope
     dialog = own_dialog_.get();
   }
   if (runner == nullptr) {
-    own_runner_ = MakeScriptRunner();
+    // The run's end comes back as a call queued to this window; one queued
+    // to a window that is gone is dropped.
+    own_runner_ = std::make_unique<BackgroundScriptRunner>(
+        [] { return MakeScriptProcess(); },
+        [this](std::function<void()> task) {
+          QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
+        });
     runner = own_runner_.get();
   }
   if (opener == nullptr) {
@@ -104,12 +119,27 @@ QtForm::QtForm(FileOpenDialog* dialog, ScriptRunner* runner, DocumentOpener* ope
       tab_count = std::max(tab_count, kControls[i].tab_order + 1);
     }
   }
+  LayOut();
   for (int i = 0; i + 1 < tab_count; ++i)
     setTabOrder(tab_chain[static_cast<std::size_t>(i)], tab_chain[static_cast<std::size_t>(i) + 1]);
   if (tab_count > 0) tab_chain[0]->setFocus();
 }
 
-QtForm::~QtForm() = default;
+QtForm::~QtForm() {
+  // A run that goes on is stopped and waited for while the window still is.
+  own_runner_.reset();
+}
+
+void QtForm::LayOut() {
+  const FormLayout layout = LayOutForm([this](int i) {
+    return controls_.at(kControls[i].id)->sizeHint().width();
+  });
+  for (int i = 0; i < kControlCount; ++i) {
+    const Placement& at = layout.controls[static_cast<std::size_t>(i)];
+    controls_.at(kControls[i].id)->setGeometry(at.left, at.top, at.width, at.height);
+  }
+  setFixedSize(layout.client_width, layout.client_height);
+}
 
 QWidget* QtForm::MakeControl(const ControlSpec& item) {
   QWidget* widget = nullptr;
@@ -147,11 +177,6 @@ QWidget* QtForm::MakeControl(const ControlSpec& item) {
   }
   widget->setObjectName(QString::fromLatin1(item.name));
   if (item.kind != ControlKind::CheckBox) widget->setFont(MakeFont(item.font));
-  // A label is as wide as its text, as a label that sizes itself is; its
-  // place stays where the description puts it.
-  int width = item.width;
-  if (item.kind == ControlKind::Label) width = std::max(width, widget->sizeHint().width());
-  widget->setGeometry(item.left, item.top, width, item.height);
   widget->setFocusPolicy(item.tab_order >= 0 ? Qt::StrongFocus : Qt::NoFocus);
   return widget;
 }
@@ -181,6 +206,13 @@ void QtForm::showEvent(QShowEvent* event) {
     move(at);
   }
   QWidget::showEvent(event);
+}
+
+void QtForm::closeEvent(QCloseEvent* event) {
+  bool can_close = true;
+  form_->FormCloseQuery(&can_close);
+  if (can_close) event->accept();
+  else event->ignore();
 }
 
 void QtForm::Dispatch(FormEvent event) {
@@ -213,7 +245,22 @@ bool QtForm::Checked(Control control) const {
   return box != nullptr && box->isChecked();
 }
 
+void QtForm::SetEnabled(Control control, bool enabled) { controls_.at(control)->setEnabled(enabled); }
+
+void QtForm::SetBusy(bool busy) {
+  if (busy) setCursor(Qt::BusyCursor);
+  else unsetCursor();
+}
+
 void QtForm::CloseWindow() { close(); }
+
+bool QtForm::Ask(const std::string& question) {
+  QMessageBox box(QMessageBox::Question, windowTitle(), FromLocal(question),
+                  QMessageBox::Yes | QMessageBox::No, this);
+  box.setDefaultButton(QMessageBox::No);
+  box.setObjectName("StopQuestion");
+  return box.exec() == QMessageBox::Yes;
+}
 
 void QtForm::ShowMessage(const std::string& text) {
   QMessageBox box(QMessageBox::Critical, windowTitle(), FromLocal(text), QMessageBox::Ok, this);

@@ -43,8 +43,11 @@ class QtForm : public QWidget, public FormControls {
   void SetText(Control control, const std::string& text) override;
   void SetFocus(Control control) override;
   bool Checked(Control control) const override;
+  void SetEnabled(Control control, bool enabled) override;
+  void SetBusy(bool busy) override;
   void CloseWindow() override;
   void ShowMessage(const std::string& text) override;
+  bool Ask(const std::string& question) override;
 
   TForm1& form() { return *form_; }
   QWidget* control(Control id) const { return controls_.at(id); }
@@ -52,9 +55,12 @@ class QtForm : public QWidget, public FormControls {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   QWidget* MakeControl(const ControlSpec& item);
+  /// Places the controls for the fonts at hand, and sizes the window.
+  void LayOut();
   /// Runs a handler; an exception that escapes is shown in a message box.
   void Dispatch(FormEvent event);
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <exception>
 
+#include "background_run.h"
 #include "desktop_platform.h"
 
 namespace corvane4 {
@@ -38,14 +39,14 @@ void ShowError(HWND owner, const char* message) {
   MessageBoxA(owner, message, kMainForm.caption, MB_OK | MB_ICONERROR);
 }
 
-int LabelWidth(HWND window, HFONT font, const char* text, int stored) {
+int TextWidth(HWND window, HFONT font, const char* text) {
   HDC dc = GetDC(window);
   HGDIOBJ old = SelectObject(dc, font);
   SIZE size = {0, 0};
   GetTextExtentPoint32A(dc, text, static_cast<int>(std::strlen(text)), &size);
   SelectObject(dc, old);
   ReleaseDC(window, dc);
-  return std::max(stored, static_cast<int>(size.cx));
+  return static_cast<int>(size.cx);
 }
 
 bool Win32FileOpenDialog::Execute(int filter_index) {
@@ -77,6 +78,8 @@ bool Win32FileOpenDialog::Execute(int filter_index) {
 Win32Form::Win32Form() = default;
 
 Win32Form::~Win32Form() {
+  // A run that goes on is stopped and waited for while the window still is.
+  own_runner_.reset();
   if (window_ != nullptr && IsWindow(window_)) DestroyWindow(window_);
   for (HFONT font : fonts_) DeleteObject(font);
 }
@@ -98,9 +101,43 @@ bool Win32Form::Checked(Control control) const {
   return SendMessageA(controls_.at(control), BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
+void Win32Form::SetEnabled(Control control, bool enabled) {
+  HWND h = controls_.at(control);
+  // A control that loses its use hands the focus on, so the keys still work.
+  if (!enabled && GetFocus() == h) ::SetFocus(GetNextDlgTabItem(window_, h, FALSE));
+  EnableWindow(h, enabled ? TRUE : FALSE);
+}
+
+void Win32Form::SetBusy(bool busy) {
+  busy_ = busy;
+  POINT at;
+  GetCursorPos(&at);
+  SetCursorPos(at.x, at.y);  // the pointer is drawn anew where it is
+}
+
 void Win32Form::CloseWindow() { PostMessageA(window_, WM_CLOSE, 0, 0); }
 
 void Win32Form::ShowMessage(const std::string& text) { ShowError(window_, text.c_str()); }
+
+bool Win32Form::Ask(const std::string& question) {
+  return MessageBoxA(window_, question.c_str(), kMainForm.caption,
+                     MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+}
+
+void Win32Form::Post(std::function<void()> task) {
+  std::lock_guard<std::mutex> lock(posted_mutex_);
+  posted_.push_back(std::move(task));
+  PostMessageA(window_, kRunEndedMessage, 0, 0);
+}
+
+void Win32Form::RunPosted() {
+  std::vector<std::function<void()>> tasks;
+  {
+    std::lock_guard<std::mutex> lock(posted_mutex_);
+    tasks.swap(posted_);
+  }
+  for (auto& task : tasks) task();
+}
 
 void Win32Form::Dispatch(FormEvent event) {
   if (!form_) return;
@@ -137,9 +174,21 @@ LRESULT CALLBACK Win32Form::WindowProc(HWND hwnd, UINT message, WPARAM wparam, L
         self->Dispatch(found->second);
       return 0;
     }
-    case WM_CLOSE:
-      DestroyWindow(hwnd);
+    case kRunEndedMessage:
+      if (self != nullptr) self->RunPosted();
       return 0;
+    case WM_SETCURSOR:
+      if (self != nullptr && self->busy_ && LOWORD(lparam) == HTCLIENT) {
+        SetCursor(LoadCursorA(nullptr, MAKEINTRESOURCEA(32650)));  // the arrow with an hourglass
+        return TRUE;
+      }
+      return DefWindowProcA(hwnd, message, wparam, lparam);
+    case WM_CLOSE: {
+      bool can_close = true;
+      if (self != nullptr && self->form_) self->form_->FormCloseQuery(&can_close);
+      if (can_close) DestroyWindow(hwnd);
+      return 0;
+    }
     case WM_DESTROY:
       if (self != nullptr) self->window_ = nullptr;
       PostQuitMessage(0);
@@ -162,10 +211,26 @@ bool Win32Form::Create(HINSTANCE instance, ScriptRunner* runner, DocumentOpener*
     if (!RegisterClassA(&wc)) return false;
   }
 
+  // The fonts first: the layout follows from the widths of the labels' texts.
+  HFONT window_font = MakeFont(kMainForm.font);
+  fonts_.push_back(window_font);
+  std::vector<HFONT> control_fonts;
+  for (int i = 0; i < kControlCount; ++i) {
+    HFONT font = window_font;
+    if (kControls[i].kind != ControlKind::CheckBox) {
+      font = MakeFont(kControls[i].font);
+      fonts_.push_back(font);
+    }
+    control_fonts.push_back(font);
+  }
+  const FormLayout layout = LayOutForm([&](int i) {
+    return TextWidth(nullptr, control_fonts[static_cast<std::size_t>(i)], kControls[i].text);
+  });
+
   // A fixed dialog frame with the system menu and close button only.
   const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
   const DWORD ex_style = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
-  RECT frame = {0, 0, kMainForm.client_width, kMainForm.client_height};
+  RECT frame = {0, 0, layout.client_width, layout.client_height};
   AdjustWindowRectEx(&frame, style, FALSE, ex_style);
   const int width = frame.right - frame.left, height = frame.bottom - frame.top;
   // Centred on the whole desktop; a larger window goes to its top left corner.
@@ -177,20 +242,20 @@ bool Win32Form::Create(HINSTANCE instance, ScriptRunner* runner, DocumentOpener*
                             height, nullptr, nullptr, instance, nullptr);
   if (window_ == nullptr) return false;
   SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  HFONT window_font = MakeFont(kMainForm.font);
-  fonts_.push_back(window_font);
   SendMessageA(window_, WM_SETFONT, reinterpret_cast<WPARAM>(window_font), FALSE);
 
   // Children are made in tab order after the labels: the dialog manager
   // follows their order when Tab moves the focus.
-  std::vector<const ControlSpec*> order;
+  std::vector<int> order;
   for (int i = 0; i < kControlCount; ++i)
-    if (kControls[i].tab_order < 0) order.push_back(&kControls[i]);
+    if (kControls[i].tab_order < 0) order.push_back(i);
   for (int t = 0; t < kControlCount; ++t)
     for (int i = 0; i < kControlCount; ++i)
-      if (kControls[i].tab_order == t) order.push_back(&kControls[i]);
+      if (kControls[i].tab_order == t) order.push_back(i);
 
-  for (const ControlSpec* item : order) {
+  for (int index : order) {
+    const ControlSpec* item = &kControls[index];
+    const Placement& at = layout.controls[static_cast<std::size_t>(index)];
     const char* cls = "STATIC";
     DWORD cstyle = WS_CHILD | WS_VISIBLE;
     DWORD cex = 0;
@@ -204,18 +269,9 @@ bool Win32Form::Create(HINSTANCE instance, ScriptRunner* runner, DocumentOpener*
       case ControlKind::Button: cls = "BUTTON"; cstyle |= WS_TABSTOP | BS_PUSHBUTTON; break;
       case ControlKind::CheckBox: cls = "BUTTON"; cstyle |= WS_TABSTOP | BS_AUTOCHECKBOX; break;
     }
-    HFONT font = window_font;
-    if (item->kind != ControlKind::CheckBox) {
-      font = MakeFont(item->font);
-      fonts_.push_back(font);
-    }
-    // A label is as wide as its text, as a label that sizes itself is; its
-    // place stays where the description puts it.
-    const int w = item->kind == ControlKind::Label
-                      ? LabelWidth(window_, font, item->text, item->width)
-                      : item->width;
+    HFONT font = control_fonts[static_cast<std::size_t>(index)];
     const int id = ControlId(item->id);
-    HWND h = CreateWindowExA(cex, cls, item->text, cstyle, item->left, item->top, w, item->height,
+    HWND h = CreateWindowExA(cex, cls, item->text, cstyle, at.left, at.top, at.width, at.height,
                              window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance,
                              nullptr);
     if (h == nullptr) return false;
@@ -231,7 +287,9 @@ bool Win32Form::Create(HINSTANCE instance, ScriptRunner* runner, DocumentOpener*
 
   dialog_.set_owner(window_);
   if (runner == nullptr) {
-    own_runner_ = MakeScriptRunner();
+    own_runner_ = std::make_unique<BackgroundScriptRunner>(
+        [] { return MakeScriptProcess(); },
+        [this](std::function<void()> task) { Post(std::move(task)); });
     runner = own_runner_.get();
   }
   if (opener == nullptr) {

@@ -6,8 +6,10 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,8 @@ namespace corvane4 {
 extern const char kWin32WindowClass[];
 /// The icon in the program's resources.
 constexpr int kIconResource = 1;
+/// The message that hands the end of a run to the window's thread.
+constexpr UINT kRunEndedMessage = WM_APP + 1;
 /// Control ids start here, clear of IDOK and IDCANCEL.
 constexpr int kFirstControlId = 100;
 
@@ -57,8 +61,11 @@ class Win32Form : public FormControls {
   void SetText(Control control, const std::string& text) override;
   void SetFocus(Control control) override;
   bool Checked(Control control) const override;
+  void SetEnabled(Control control, bool enabled) override;
+  void SetBusy(bool busy) override;
   void CloseWindow() override;
   void ShowMessage(const std::string& text) override;
+  bool Ask(const std::string& question) override;
 
   /// Runs a handler; an exception that escapes is shown in a message box.
   void Dispatch(FormEvent event);
@@ -67,7 +74,15 @@ class Win32Form : public FormControls {
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
   static LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 
+  /// From any thread: has `task` run on the window's thread.
+  void Post(std::function<void()> task);
+  /// Runs the tasks handed over so far.
+  void RunPosted();
+
   HWND window_ = nullptr;
+  bool busy_ = false;
+  std::mutex posted_mutex_;
+  std::vector<std::function<void()>> posted_;
   std::map<Control, HWND> controls_;
   std::map<int, FormEvent> events_;  // by control id
   std::map<HWND, WNDPROC> edit_procs_;
@@ -81,9 +96,9 @@ class Win32Form : public FormControls {
 /// The font of the description, with its character height in pixels.
 HFONT MakeFont(const FontSpec& item);
 
-/// The width that a label needs for `text` in `font` on `window`'s display:
-/// at least `stored`, the width of the description.
-int LabelWidth(HWND window, HFONT font, const char* text, int stored);
+/// The width that `text` takes in `font` on `window`'s display (the screen
+/// where `window` is null).
+int TextWidth(HWND window, HFONT font, const char* text);
 
 /// Shows an error in a message box captioned as the main window.
 void ShowError(HWND owner, const char* message);

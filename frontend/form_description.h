@@ -3,6 +3,9 @@
 #ifndef CORVANE4_FORM_DESCRIPTION_H_
 #define CORVANE4_FORM_DESCRIPTION_H_
 
+#include <functional>
+#include <vector>
+
 #include "corvan4.h"
 
 namespace corvane4 {
@@ -41,6 +44,26 @@ struct FormSpec {
 extern const FormSpec kMainForm;
 extern const ControlSpec kControls[];
 extern const int kControlCount;
+
+/// Where a control stands, relative to the client area.
+struct Placement {
+  int left, top, width, height;
+};
+
+struct FormLayout {
+  int client_width, client_height;
+  std::vector<Placement> controls;  ///< in the order of kControls
+};
+
+/// The layout for the display at hand. `text_width(i)` is the width in
+/// pixels that the text of the label kControls[i] takes in its font. Each
+/// label is as wide as its text, never narrower than stored. Where a label's
+/// text is wider than the room up to the boxes, the boxes and every control
+/// right of them (those that start where the boxes start or further right)
+/// move right by the difference, a control that spans across that line
+/// widens by it, and so does the window. With texts that fit, the stored
+/// layout stays.
+FormLayout LayOutForm(const std::function<int(int index)>& text_width);
 
 /// The file dialog's filter entries, numbered from 1.
 struct FilterSpec {

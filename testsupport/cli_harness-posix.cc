@@ -8,11 +8,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 namespace testsupport {
 
@@ -82,8 +86,13 @@ bool TargetIsWindows() {
   return emulator != nullptr && *emulator != '\0';
 }
 
-RunResult RunTool(const std::string& exe, const std::vector<std::string>& args,
-                  const std::string& cwd, const std::vector<std::string>& env) {
+namespace {
+
+/// RunTool with the standard input read from `input`, or, where `pipe_fds`
+/// is given, from the read end of that pipe (its write end closed in the tool).
+RunResult RunToolReading(const std::string& exe, const std::vector<std::string>& args,
+                         const std::string& cwd, const std::vector<std::string>& env,
+                         const std::string& input, const int* pipe_fds = nullptr) {
   TempDir capture;
   const std::string out_path = capture / "stdout";
   const std::string err_path = capture / "stderr";
@@ -94,9 +103,12 @@ RunResult RunTool(const std::string& exe, const std::vector<std::string>& args,
   pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
+    // The pipe's write end first: the writer may have closed it already, and
+    // a file opened before would take its number and be closed instead.
+    if (pipe_fds != nullptr) close(pipe_fds[1]);
     int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    int in = open("/dev/null", O_RDONLY);
+    int in = pipe_fds != nullptr ? pipe_fds[0] : open(input.c_str(), O_RDONLY);
     if (out < 0 || err < 0 || in < 0 || chdir(cwd.c_str()) != 0) _exit(127);
     dup2(in, 0);
     dup2(out, 1);
@@ -115,6 +127,63 @@ RunResult RunTool(const std::string& exe, const std::vector<std::string>& args,
     // The Windows console streams are in text mode: each line end is CR LF.
     result.out = DropCRBeforeLF(result.out);
     result.err = DropCRBeforeLF(result.err);
+  }
+  return result;
+}
+
+}  // namespace
+
+RunResult RunTool(const std::string& exe, const std::vector<std::string>& args,
+                  const std::string& cwd, const std::vector<std::string>& env) {
+  return RunToolReading(exe, args, cwd, env, "/dev/null");
+}
+
+RunResult RunToolWithInput(const std::string& exe, const std::vector<std::string>& args,
+                           const std::string& cwd, const std::string& input) {
+  return RunToolReading(exe, args, cwd, {}, input);
+}
+
+RunResult RunToolWithPipe(const std::string& exe, const std::vector<std::string>& args,
+                          const std::string& cwd, const std::string& fifo,
+                          const std::string& bytes, bool as_stdin) {
+  signal(SIGPIPE, SIG_IGN);  // a tool that stops reading early ends the writing
+  int fds[2] = {-1, -1};
+  if (as_stdin) {
+    if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
+  } else if (mkfifo(fifo.c_str(), 0600) != 0) {
+    throw std::runtime_error("mkfifo failed: " + fifo);
+  }
+  std::atomic<bool> done{false};
+  std::thread writer([&] {
+    // The named pipe is opened without waiting, so that a tool that never
+    // opens it leaves nothing blocked.
+    int fd = fds[1];
+    while (fd < 0 && !done) {
+      fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+      if (fd < 0) usleep(1000);
+    }
+    if (fd >= 0) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    std::size_t at = 0;
+    while (fd >= 0 && at < bytes.size() && !done) {
+      const ssize_t n = write(fd, bytes.data() + at, bytes.size() - at);
+      if (n > 0) {
+        at += static_cast<std::size_t>(n);
+      } else if (n < 0 && errno != EAGAIN) {
+        break;
+      } else {
+        usleep(1000);
+      }
+    }
+    if (fd >= 0) close(fd);
+  });
+  RunResult result =
+      as_stdin ? RunToolReading(exe, args, cwd, {}, "", fds) : RunTool(exe, args, cwd);
+  done = true;
+  writer.join();
+  if (as_stdin) {
+    close(fds[0]);
+  } else {
+    unlink(fifo.c_str());
   }
   return result;
 }
@@ -176,6 +245,19 @@ void WriteFile(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+std::vector<std::string> FolderListing(const std::string& dir) {
+  std::vector<std::string> names;
+  DIR* d = opendir(dir.c_str());
+  if (d == nullptr) return names;
+  while (const dirent* e = readdir(d)) {
+    const std::string name = e->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  closedir(d);
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 bool Exists(const std::string& path) {

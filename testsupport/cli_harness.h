@@ -25,6 +25,18 @@ bool TargetIsWindows();
 RunResult RunTool(const std::string& exe, const std::vector<std::string>& args,
                   const std::string& cwd, const std::vector<std::string>& env = {});
 
+/// Runs the tool as RunTool does, with its standard input read from `input`
+/// (a file, a device or a named pipe; RunTool gives /dev/null).
+RunResult RunToolWithInput(const std::string& exe, const std::vector<std::string>& args,
+                           const std::string& cwd, const std::string& input);
+
+/// Runs the tool as RunTool does while `bytes` are written into a pipe: its
+/// standard input where `as_stdin`, else the named pipe `fifo` (made here and
+/// removed afterwards) that the tool opens by the name that `args` give it.
+RunResult RunToolWithPipe(const std::string& exe, const std::vector<std::string>& args,
+                          const std::string& cwd, const std::string& fifo,
+                          const std::string& bytes, bool as_stdin);
+
 /// Runs the tool as RunTool does, but kills it (SIGKILL) once `file` has
 /// reached `bytes` bytes, as a crash or a power cut part way through would.
 /// A `file` that ends in "*" stands for any file whose name begins with the
@@ -53,6 +65,8 @@ std::string Garbage(unsigned seed, std::size_t size);
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);
 bool Exists(const std::string& path);
+/// The names in folder `dir`, sorted, without "." and "..".
+std::vector<std::string> FolderListing(const std::string& dir);
 /// The value of an environment variable, or `fallback` when it is unset or empty.
 std::string EnvOr(const char* name, const std::string& fallback);
 

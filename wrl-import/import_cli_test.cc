@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <string>
 
-#include "cli_harness.h"
-#include "test_text.h"
+#include "testsupport/cli_harness.h"
+#include "testsupport/test_text.h"
 
 namespace {
 
@@ -74,7 +74,7 @@ TEST_F(WrlImportCli, NamingTable) {
 TEST_F(WrlImportCli, NoArgumentPrintsUsage) {
   RunResult r = Run({});
   EXPECT_EQ(1, r.status);
-  EXPECT_EQ(kBanner + " Usage : wrl-import FileName <output.wrl>\n", r.out);
+  EXPECT_EQ(kBanner + " Usage : wrl-import [options] FileName <output.wrl>\n", r.out);
   EXPECT_EQ("", r.err);
 }
 
@@ -84,10 +84,13 @@ TEST_F(WrlImportCli, OptionsTable) {
   const std::string help =
       "Usage: wrl-import [options] FileName <output.wrl>\n"
       "Converts a KiCad or IPC-D-356 netlist into a PCAD wire list (by default the netlist's stem and .wrl).\n"
-      "Options come before the file names; -- ends them (a file named -x: ./-x or -- -x).\n"
+      "FileName - reads the standard input; the wire list must then be named.\n"
+      "Options may stand anywhere; -- ends them (a file named -x: ./-x or -- -x).\n"
       "  --help               show this text and exit\n"
-      "  --version            show the program's name and version and exit\n";
+      "  --version            show the program's version and the wire list format's, and exit\n";
   const std::string options_usage = " Usage : wrl-import [options] FileName <output.wrl>\n";
+  const std::string needs_name =
+      "Reading the standard input (-) needs the wire list's name after it\n";
   struct Row {
     const char* reason;
     std::vector<std::string> args;
@@ -95,33 +98,80 @@ TEST_F(WrlImportCli, OptionsTable) {
     std::string out;
     std::string err;
     const char* written;  // the wire list the run writes, or nullptr
+    std::string input = "/dev/null";  // the standard input: a file of the folder or a path
+    bool posix_only = false;          // a device or file that the Windows build has not
   };
   const Row rows[] = {
       {"--help", {"--help"}, 0, help, "", nullptr},
       {"--help wins over --version and the files", {"--version", "--help", "a.net"}, 0, help, "", nullptr},
-      {"--version", {"--version"}, 0, "wrl-import " EXPECTED_VERSION "\n", "", nullptr},
+      {"--version: the program's and the format's", {"--version"}, 0,
+       "wrl-import " EXPECTED_VERSION " (wire list format 1.4)\n", "", nullptr},
       {"an unknown option", {"--bogus", "a.net"}, 1, kBanner + options_usage,
        "Unknown option --bogus\n", nullptr},
-      {"an option after a file name is a file name", {"a.net", "--help"}, 0,
+      {"an option after the file names", {"a.net", "out.wrl", "--help"}, 0, help, "", nullptr},
+      {"an unknown option after a file name", {"a.net", "-q2"}, 1, kBanner + options_usage,
+       "Unknown option -q2\n", nullptr},
+      {"after --, an option's name is a file name", {"a.net", "--", "--help"}, 0,
        kBanner + Saved("--help"), "", "--help"},
       {"-- ends the options", {"--", "-x.net", "dash.wrl"}, 0, kBanner + Saved("dash.wrl"), "",
        "dash.wrl"},
       {"a name beginning with - given as ./-name", {"./-x.net"}, 0, kBanner + Saved("-x.wrl"), "",
        "-x.wrl"},
-      {"-- alone leaves no file name", {"--"}, 1,
-       kBanner + " Usage : wrl-import FileName <output.wrl>\n", "", nullptr},
+      {"-- alone leaves no file name", {"--"}, 1, kBanner + options_usage, "", nullptr},
+      {"- reads the standard input", {"-", "in.wrl"}, 0, kBanner + Saved("in.wrl"), "", "in.wrl",
+       "a.net"},
+      {"- alone has no name to derive", {"-"}, 1, kBanner + options_usage, needs_name, nullptr,
+       "a.net"},
+      {"/dev/stdin is read as a pipe is", {"/dev/stdin", "in.wrl"}, 0, kBanner + Saved("in.wrl"),
+       "", "in.wrl", "a.net", true},
+      {"an endless device stops", {"-", "in.wrl"}, 3, kBanner,
+       "Error processing file \n: -: neither a KiCad netlist nor an IPC-D-356 netlist\n", nullptr,
+       "/dev/zero", true},
+      {"a read error", {"/proc/self/mem", "in.wrl"}, 3, kBanner,
+       "Error processing file \n: can't read /proc/self/mem: Input/output error\n", nullptr,
+       "/dev/null", true},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.reason);
-    RunResult r = Run(row.args);
+    if (row.posix_only && testsupport::TargetIsWindows()) continue;
+    const std::string input = row.input[0] == '/' ? row.input : dir_ / row.input;
+    RunResult r = testsupport::RunToolWithInput(Tool(), row.args, dir_.path(), input);
     EXPECT_EQ(row.status, r.status);
     EXPECT_EQ(row.out, r.out);
     EXPECT_EQ(row.err, r.err);
     if (row.written != nullptr) {
       EXPECT_EQ(kWireList, ReadFile(dir_ / row.written));
+      std::remove((dir_ / row.written).c_str());
     }
+    EXPECT_FALSE(Exists(dir_ / "in.wrl"));
   }
   EXPECT_FALSE(Exists(dir_ / "a.wrl"));
+  EXPECT_FALSE(Exists(dir_ / "-.wrl"));
+}
+
+TEST_F(WrlImportCli, PipesAreReadAsFilesAre) {
+  struct Row {
+    const char* reason;
+    std::vector<std::string> args;
+    bool as_stdin;
+  };
+  const Row rows[] = {
+      {"- from a pipe", {"-", "in.wrl"}, true},
+      {"/dev/stdin on a pipe", {"/dev/stdin", "in.wrl"}, true},
+      {"a named pipe", {"board.fifo", "in.wrl"}, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.reason);
+    if (testsupport::TargetIsWindows() && !row.as_stdin) continue;  // no named pipes there
+    if (testsupport::TargetIsWindows() && row.args[0] == "/dev/stdin") continue;
+    RunResult r = testsupport::RunToolWithPipe(Tool(), row.args, dir_.path(), dir_ / "board.fifo",
+                                               kNetlist, row.as_stdin);
+    EXPECT_EQ(0, r.status);
+    EXPECT_EQ(kBanner + Saved("in.wrl"), r.out);
+    EXPECT_EQ("", r.err);
+    EXPECT_EQ(kWireList, ReadFile(dir_ / "in.wrl"));
+    std::remove((dir_ / "in.wrl").c_str());
+  }
 }
 
 TEST_F(WrlImportCli, WarningsNameEachShortenedNetAndChangeNoByte) {
@@ -264,8 +314,29 @@ TEST_F(WrlImportCli, RunKilledWhileWritingLeavesTheEarlierWireListWhole) {
                                                      "big.wrl.*", 1 << 16));
   EXPECT_EQ(netlist, ReadFile(dir_ / "big.net"));
   EXPECT_EQ(earlier, ReadFile(dir_ / "big.wrl"));
-  ASSERT_EQ(0, Run({"big.net"}).status);
+  // The killed run's new file is left; the next run of the name removes it.
+  const std::vector<std::string> listing = testsupport::FolderListing(dir_.path());
+  ASSERT_EQ(4u, listing.size());  // big.net, big.wrl, big.wrl.PID-0.tmp, whole.wrl
+  const std::string left = listing[2];
+  ASSERT_EQ("big.wrl.", left.substr(0, 8));
+  RunResult r = Run({"big.net"});
+  ASSERT_EQ(0, r.status);
+  EXPECT_EQ("Warning: removed " + left + ", left unfinished by a run that has ended\n", r.err);
   EXPECT_EQ(whole, ReadFile(dir_ / "big.wrl"));
+  EXPECT_EQ((std::vector<std::string>{"big.net", "big.wrl", "whole.wrl"}),
+            testsupport::FolderListing(dir_.path()));
+
+  // A file-size limit reached part way: the message and status, not a kill,
+  // and the earlier list stays whole.
+  if (testsupport::TargetIsWindows()) return;  // a POSIX limit
+  WriteFile(dir_ / "big.wrl", earlier);
+  r = testsupport::RunTool("/bin/sh", {"-c", "ulimit -f 64; exec \"$0\" \"$@\"", Tool(), "big.net"},
+                           dir_.path());
+  EXPECT_EQ(3, r.status);
+  EXPECT_EQ("Error processing file \n: can't write big.wrl: File too large\n", r.err);
+  EXPECT_EQ(earlier, ReadFile(dir_ / "big.wrl"));
+  EXPECT_EQ((std::vector<std::string>{"big.net", "big.wrl", "whole.wrl"}),
+            testsupport::FolderListing(dir_.path()));
 }
 
 TEST_F(WrlImportCli, OneBoardInBothFormatsComparesWithoutABody) {

@@ -1,5 +1,6 @@
-// The importer's run: command line, console texts, the naming and opening of
-// both files, and the failure exits, shaped as the converter's own.
+// The importer's run: its texts and its conversion step (the format told
+// from the first bytes, then the KiCad or IPC-D-356 reader), run by the
+// converters' one conversion run.
 #ifndef WRL_IMPORT_IMPORT_DRIVER_H_
 #define WRL_IMPORT_IMPORT_DRIVER_H_
 
@@ -9,7 +10,7 @@
 #include "net_sink.h"
 #include "netlist_format.h"
 #include "text_input.h"
-#include "wire_list_writer.h"
+#include "convert/wire_list_writer.h"
 
 namespace wrl_import {
 
@@ -22,10 +23,6 @@ std::string HeaderComment(NetlistFormat format);
 bool ImportNetlist(NetlistFormat format, TextInput* input, IpcStorage* ipc,
                    fenmark::WireListWriter* out, const NetSink::Warn& warn,
                    ImportFailure* failure);
-
-/// The last path component of `path` (after its last backslash, slash or
-/// drive colon) without the part from its last "." on.
-std::string InputStem(const std::string& path);
 
 /// Runs the importer on `argv` and returns the exit status.
 int RunWrlImport(int argc, char** argv);

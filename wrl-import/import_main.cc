@@ -1,3 +1,7 @@
+#include "convert/text_io.h"
 #include "import_driver.h"
 
-int main(int argc, char** argv) { return wrl_import::RunWrlImport(argc, argv); }
+int main(int argc, char** argv) {
+  fenmark::KeepFileSizeErrors();
+  return wrl_import::RunWrlImport(argc, argv);
+}

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "write_net.h"
+
 namespace wrl_import {
 
 namespace {
@@ -223,7 +225,7 @@ bool NetSink::EndNet(ImportFailure* failure) {
   std::memcpy(written_.text, written.data(), written.size());
   written_.length = written.size();
   written_.text[written.size()] = '\0';
-  fenmark::WriteNet(out_, &written_, text_.data(), text_.size());
+  WriteNet(out_, &written_, text_.data(), text_.size());
   ++nets_written_;
   return true;
 }

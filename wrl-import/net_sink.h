@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "wire_list_writer.h"
+#include "convert/wire_list_writer.h"
 
 namespace wrl_import {
 

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <string>
 
-#include "text_io.h"
+#include "convert/text_io.h"
 
 namespace wrl_import {
 
