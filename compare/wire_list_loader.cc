@@ -107,15 +107,37 @@ void RadixPass(int count, int b, From from, To to, std::uint32_t* starts) {
 void RadixSort(int count, unsigned char* first, SortScratch* scratch) {
   const FieldRun<kNodeField> fields{first};
   const FieldRun<sizeof(NodeKey)> spare{scratch->spare.data()->data()};
+  // The byte positions at which the nodes differ, found a word at a time
+  // first: only those are counted and sorted by (counting a position where
+  // every node has a blank would add to one counter again and again).
+  std::uint64_t base_high, base_low = 0, diff_high = 0, diff_low = 0;
+  std::memcpy(&base_high, first, 8);
+  std::memcpy(&base_low, first + 8, kNodeChars - 8);
+  for (int i = 1; i < count; ++i) {
+    const unsigned char* field = fields.At(static_cast<std::size_t>(i));
+    std::uint64_t high, low = 0;
+    std::memcpy(&high, field, 8);
+    std::memcpy(&low, field + 8, kNodeChars - 8);
+    diff_high |= high ^ base_high;
+    diff_low |= low ^ base_low;
+  }
+  unsigned char differ[16];
+  std::memcpy(differ, &diff_high, 8);
+  std::memcpy(differ + 8, &diff_low, 8);
+  int positions[kNodeChars];
+  int varying = 0;
+  for (int b = 0; b < kNodeChars; ++b)
+    if (differ[b] != 0) positions[varying++] = b;
+
   std::uint32_t histogram[kNodeChars][256] = {};
   for (int i = 0; i < count; ++i) {
     const unsigned char* field = fields.At(static_cast<std::size_t>(i));
-    for (int b = 0; b < kNodeChars; ++b) ++histogram[b][field[b]];
+    for (int p = 0; p < varying; ++p) ++histogram[p][field[positions[p]]];
   }
   bool in_spare = false;  // where the nodes are now
-  for (int b = kNodeChars - 1; b >= 0; --b) {
-    std::uint32_t* counts = histogram[b];
-    if (counts[first[b]] == static_cast<std::uint32_t>(count)) continue;
+  for (int p = varying - 1; p >= 0; --p) {
+    const int b = positions[p];
+    std::uint32_t* counts = histogram[p];
     std::uint32_t sum = 0;
     for (int v = 0; v < 256; ++v) {
       const std::uint32_t c = counts[v];
