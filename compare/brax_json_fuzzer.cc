@@ -15,7 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static brax::FuzzStorage* storage = new brax::FuzzStorage;
   brax::FuzzPair pair;
   if (!brax::LoadAndPair(data, size, storage, &pair)) return 0;
-  const brax::JsonInputs inputs{pair.text1.substr(0, 40), "b", &pair.options};
+  brax::JsonInputs inputs;
+  inputs.file1 = pair.text1.substr(0, 40);
+  inputs.file2 = "b";
+  inputs.options = &pair.options;
   const std::string json = brax::BuildJsonDocument(inputs, pair.lists, storage->pairing);
   // Throws, and so ends the run as a crash, unless the document is valid.
   if (nlohmann::json::parse(json).is_discarded()) std::abort();

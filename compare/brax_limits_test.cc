@@ -25,7 +25,9 @@ using testsupport::WriteFile;
 const std::string kBanner = "\nBRAX ver 2.3 "
                             "\nCompares two PCAD Wire lists and reports the differences\n"
                             "Written by the Brax authors, version 2.3 by its maintainers, 2000\n";
-const std::string kDone = kBanner + " Done ..  Output : out.rep \n";
+const std::string kDone =
+    kBanner +
+    " Summary : 0 changed, 0 renamed, 0 to add, 0 to delete\n Done ..  Output : out.rep \n";
 
 std::string Brax() { return testsupport::EnvOr("BRAX_EXE", DEFAULT_BRAX_EXE); }
 
@@ -126,7 +128,10 @@ TEST_F(BraxLimits, FieldsAtTheirWidthsAndOnePast) {
           Two("LINE", "U2-1", "123456789012") + Two("CUT", "U3-1", "123456789012") +
           One("RENAME_AT_THE_22ND_CHX", "U4-1"));
   EXPECT_EQ(0, r.status);
-  EXPECT_EQ(kDone, r.out);
+  EXPECT_EQ(
+      kBanner +
+          " Summary : 1 changed, 1 renamed, 0 to add, 0 to delete\n Done ..  Output : out.rep \n",
+      r.out);
   EXPECT_EQ("", r.err);
   // clang-format off
   EXPECT_EQ(ReportHeader("1.wrl", 4, "2.wrl", 4) +

@@ -9,25 +9,16 @@
 #include <string>
 
 #include "brax_options.h"
+#include "comparison.h"
 #include "net_matching.h"
-#include "net_table.h"
 #include "text_io.h"
 #include "wire_list_loader.h"
 
 namespace brax {
 
 /// The storage of a comparison, taken once for every input of a run.
-struct FuzzStorage {
-  NetTable file1, file2, folded1, folded2;
-  SortScratch scratch;
-  MatchIndexes indexes;
-  Pairing pairing;
-  FuzzStorage() {
-    for (NetTable* t : {&file1, &file2, &folded1, &folded2}) t->Allocate();
-    scratch.Allocate();
-    indexes.Allocate();
-    pairing.Allocate();
-  }
+struct FuzzStorage : ComparisonStorage {
+  FuzzStorage() { Allocate(true); }
 };
 
 /// One input, loaded and paired.
@@ -56,14 +47,8 @@ inline bool LoadAndPair(const std::uint8_t* data, std::size_t size, FuzzStorage*
   pair->options.ignore_single = flags & 2;
   pair->options.pin_swaps = flags & 4;
   if (flags & 8) pair->options.anonymous = {"N*", "?[0-9]*", "[!A-Z]*"};
-  pair->lists = ComparedLists{&storage->file1, &storage->file2, &storage->file1, &storage->file2};
-  if (pair->options.ignore_case) {
-    FoldLetterCase(&storage->file1, &storage->folded1);
-    FoldLetterCase(&storage->file2, &storage->folded2);
-    pair->lists.keys1 = &storage->folded1;
-    pair->lists.keys2 = &storage->folded2;
-  }
-  PairNets(pair->lists, pair->options, &storage->indexes, &storage->pairing);
+  pair->options.ignore_renames = flags & 16;
+  pair->lists = PairLoadedLists(storage, pair->options);
   return true;
 }
 
