@@ -19,6 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   inputs.file1 = pair.text1.substr(0, 40);
   inputs.file2 = "b";
   inputs.options = &pair.options;
+  inputs.accept_file = "w";
+  inputs.acceptance = &pair.accepted;
   const std::string json = brax::BuildJsonDocument(inputs, pair.lists, storage->pairing);
   // Throws, and so ends the run as a crash, unless the document is valid.
   if (nlohmann::json::parse(json).is_discarded()) std::abort();

@@ -1,13 +1,18 @@
 // What brax's fuzz targets share: one input split into File1 and File2 (at
-// the first byte 0xFF, or in the middle), both loaded, and paired with the
-// options that the input's first byte picks.
+// the first byte 0xFF, or in the middle), both loaded, paired with the
+// options that the input's first byte picks, and, where it says so, waivers
+// named after the first nets of each list applied.
 #ifndef BRAX_FUZZ_PAIR_INPUT_H_
 #define BRAX_FUZZ_PAIR_INPUT_H_
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "acceptance.h"
+#include "acceptance_file.h"
 #include "brax_options.h"
 #include "comparison.h"
 #include "net_matching.h"
@@ -26,6 +31,8 @@ struct FuzzPair {
   std::string text1, text2;
   MatchOptions options;
   ComparedLists lists;
+  AcceptanceResult accepted;
+  DifferenceCounts counts;
 };
 
 /// Loads and pairs `data`; false when either list breaks a limit.
@@ -49,6 +56,25 @@ inline bool LoadAndPair(const std::uint8_t* data, std::size_t size, FuzzStorage*
   if (flags & 8) pair->options.anonymous = {"N*", "?[0-9]*", "[!A-Z]*"};
   pair->options.ignore_renames = flags & 16;
   pair->lists = PairLoadedLists(storage, pair->options);
+  // Waivers named after the first nets of each list, of every kind.
+  std::vector<Acceptance> waivers;
+  if (flags & 32) {
+    auto name = [](const NetTable& t, int k) {
+      std::string n(reinterpret_cast<const char*>(t.Name(k)));
+      while (!n.empty() && n.back() == ' ') n.pop_back();
+      return n.find_first_of(" \t#") == std::string::npos && !n.empty() ? n : std::string("X");
+    };
+    std::string text;
+    for (int k = 0; k < storage->file1.count && k < 3; ++k)
+      text += "net " + name(storage->file1, k) + "\ndelete " + name(storage->file1, k) +
+              "\nnode " + name(storage->file1, k) + " +U1-1\n";
+    for (int k = 0; k < storage->file2.count && k < 3; ++k)
+      text += "add " + name(storage->file2, k) + "\nrename A " + name(storage->file2, k) + "\n";
+    if (!ParseAcceptances(text, "w", &waivers, &err)) std::abort();
+  }
+  pair->accepted = ApplyAcceptances(pair->lists, &storage->pairing, waivers, pair->options);
+  pair->counts = CountDifferences(pair->lists, storage->pairing);
+  pair->counts.accepted = static_cast<long>(pair->accepted.accepted.size());
   return true;
 }
 
