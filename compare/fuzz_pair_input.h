@@ -31,6 +31,7 @@ struct FuzzPair {
   std::string text1, text2;
   MatchOptions options;
   ComparedLists lists;
+  std::vector<Acceptance> waivers;  ///< what `accepted` points into
   AcceptanceResult accepted;
   DifferenceCounts counts;
 };
@@ -57,7 +58,8 @@ inline bool LoadAndPair(const std::uint8_t* data, std::size_t size, FuzzStorage*
   pair->options.ignore_renames = flags & 16;
   pair->lists = PairLoadedLists(storage, pair->options);
   // Waivers named after the first nets of each list, of every kind.
-  std::vector<Acceptance> waivers;
+  std::vector<Acceptance>& waivers = pair->waivers;
+  waivers.clear();
   if (flags & 32) {
     auto name = [](const NetTable& t, int k) {
       std::string n(reinterpret_cast<const char*>(t.Name(k)));
