@@ -3,6 +3,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace fenmark {
 
 namespace {
@@ -56,6 +60,30 @@ inline std::size_t FirstMarked(Word mask) {
 inline Word KeepBytes(Word w, std::size_t count) {
   const Word keep = (Word{1} << (8 * count)) - 1;
   return (w & keep) | (kBlankWord & ~keep);
+}
+
+/// The first 16 bytes at `at`, each "/" written as "-", stored at `to`.
+/// Returns a mask of them with bit i set where byte i is a blank or below
+/// it (the bytes that may end a node, and the other control bytes).
+inline unsigned NodeChunk(const char* at, char* to) {
+#if defined(__SSE2__)
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  const __m128i slash = _mm_cmpeq_epi8(v, _mm_set1_epi8('/'));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(to),
+                   _mm_xor_si128(v, _mm_and_si128(slash, _mm_set1_epi8('/' ^ '-'))));
+  const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(' ')), v);
+  return static_cast<unsigned>(_mm_movemask_epi8(low));
+#else
+  unsigned mask = 0;
+  for (std::size_t half = 0; half < 2; ++half) {
+    const Word w = Load(at + 8 * half);
+    Store(to + 8 * half, w ^ ((BytesOf(w, '/') >> 7) * static_cast<unsigned char>('/' ^ '-')));
+    // The high bit of each byte gathered into the top byte, byte i to bit i.
+    const Word bits = ((BlanksAndBelow(w) >> 7) * Word{0x0102040810204080u}) >> 56;
+    mask |= static_cast<unsigned>(bits) << (8 * half);
+  }
+  return mask;
+#endif
 }
 
 enum class State {
@@ -360,12 +388,29 @@ bool SectionScanner::WholeLines(const char** from, const char* end) {
         goto out;
       }
       at.OpenField();
-      const char* after = ReadNode(&at, p);
-      if (after == nullptr) {
-        ok = false;
-        goto out;
+      {
+        // Most nodes end within 16 bytes, at a blank or the line's end: one
+        // chunk takes them. Any other node goes through ReadNode.
+        char* field = at.block + at.field;
+        const unsigned stops = NodeChunk(p, field);
+        const std::size_t count = stops != 0 ? static_cast<std::size_t>(__builtin_ctz(stops)) : 16;
+        const char stop = p[count & 15];
+        if (count < 16 && (stop == ' ' || stop == '\n' || stop == '\r') &&
+            at.text_size + count <= kNodeTextChars) {
+          std::memcpy(field + count, layout::kBlanks, 16);  // what the chunk laid past the node
+          at.node_length = count;
+          at.text_size += count;
+          p += count;
+        } else {
+          layout::BlankField(field);
+          const char* after = ReadNode(&at, p);
+          if (after == nullptr) {
+            ok = false;
+            goto out;
+          }
+          p = after;
+        }
       }
-      p = after;
       if (*p != ' ') {
         if ((*p == '\n' && p != end) || (*p == '\r' && p[1] == '\n' && p + 1 != end)) {
           at.CloseField();
