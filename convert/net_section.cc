@@ -62,28 +62,78 @@ inline Word KeepBytes(Word w, std::size_t count) {
   return (w & keep) | (kBlankWord & ~keep);
 }
 
+// Sixteen bytes at a time: SSE2 where the build has it (every x86-64
+// build), two words otherwise. The netlist block keeps readable bytes past
+// its end, and every store lands within room laid out for it.
+#if defined(__SSE2__)
+inline __m128i Load16(const char* at) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+}
+inline unsigned MaskOf(__m128i marks) { return static_cast<unsigned>(_mm_movemask_epi8(marks)); }
+inline __m128i BlanksAndBelow16(__m128i v) {
+  return _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(' ')), v);
+}
+
 /// The first 16 bytes at `at`, each "/" written as "-", stored at `to`.
 /// Returns a mask of them with bit i set where byte i is a blank or below
 /// it (the bytes that may end a node, and the other control bytes).
 inline unsigned NodeChunk(const char* at, char* to) {
-#if defined(__SSE2__)
-  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  const __m128i v = Load16(at);
   const __m128i slash = _mm_cmpeq_epi8(v, _mm_set1_epi8('/'));
   _mm_storeu_si128(reinterpret_cast<__m128i*>(to),
                    _mm_xor_si128(v, _mm_and_si128(slash, _mm_set1_epi8('/' ^ '-'))));
-  const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(' ')), v);
-  return static_cast<unsigned>(_mm_movemask_epi8(low));
+  return MaskOf(BlanksAndBelow16(v));
+}
+
+/// A mask of the first 16 bytes at `at`, bit i set where byte i is a "=",
+/// a blank or below it.
+inline unsigned NameStops(const char* at) {
+  const __m128i v = Load16(at);
+  return MaskOf(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('=')), BlanksAndBelow16(v)));
+}
+
+/// The name column of a name of `count` characters (fewer than 16) at
+/// `at`: its characters and blanks after them, 32 bytes at `to`, in two
+/// stores that the copies out of it read whole.
+inline void NameColumn(const char* at, std::size_t count, char* to) {
+  const __m128i index = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  const __m128i keep = _mm_cmplt_epi8(index, _mm_set1_epi8(static_cast<char>(count)));
+  const __m128i blanks = _mm_set1_epi8(' ');
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(to),
+                   _mm_or_si128(_mm_and_si128(keep, Load16(at)), _mm_andnot_si128(keep, blanks)));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 16), blanks);
+}
 #else
+/// The high bit of each byte gathered, byte i to bit i.
+inline unsigned MaskOf(Word high_bits) {
+  return static_cast<unsigned>(((high_bits >> 7) * Word{0x0102040810204080u}) >> 56);
+}
+
+inline unsigned NodeChunk(const char* at, char* to) {
   unsigned mask = 0;
   for (std::size_t half = 0; half < 2; ++half) {
     const Word w = Load(at + 8 * half);
     Store(to + 8 * half, w ^ ((BytesOf(w, '/') >> 7) * static_cast<unsigned char>('/' ^ '-')));
-    // The high bit of each byte gathered into the top byte, byte i to bit i.
-    const Word bits = ((BlanksAndBelow(w) >> 7) * Word{0x0102040810204080u}) >> 56;
-    mask |= static_cast<unsigned>(bits) << (8 * half);
+    mask |= MaskOf(BlanksAndBelow(w)) << (8 * half);
   }
   return mask;
+}
+
+inline unsigned NameStops(const char* at) {
+  const Word low = Load(at), high = Load(at + 8);
+  return MaskOf(BytesOf(low, '=') | BlanksAndBelow(low)) |
+         MaskOf(BytesOf(high, '=') | BlanksAndBelow(high)) << 8;
+}
+
+inline void NameColumn(const char* at, std::size_t count, char* to) {
+  std::memcpy(to, layout::kBlanks, 32);
+  std::memcpy(to, at, count);
+}
 #endif
+
+/// The index of the lowest bit set in `mask`, 16 when none is.
+inline std::size_t FirstOf16(unsigned mask) {
+  return mask != 0 ? static_cast<std::size_t>(__builtin_ctz(mask)) : 16;
 }
 
 enum class State {
@@ -230,10 +280,10 @@ class SectionScanner {
 
   /// Takes the header's name for the net that begins; the name buffers
   /// change places.
-  void TakeHeaderName(Cursor* at) {
+  void TakeHeaderName(Cursor* at, bool column_laid = false) {
     char* name = names_[header_];
     // Blanks after the name, for its column.
-    std::memcpy(name + header_length_, layout::kBlanks, kNameColumn + 1);
+    if (!column_laid) std::memcpy(name + header_length_, layout::kBlanks, kNameColumn + 1);
     at->BeginNet(name, header_length_);
     name_line_ = at->line;
     header_ ^= 1;
@@ -349,18 +399,27 @@ bool SectionScanner::WholeLines(const char** from, const char* end) {
     } else if (c == '\r' || c == '\n') {
       break;  // an empty line or a carriage return: the state machine's
     } else {
-      header_length_ = 0;
       header_too_long_ = false;
-      p = ReadName(p);
-      if (*p != '=') {
-        next = State::kName;
-        break;
+      // Most names end at their "=" within 16 bytes and hold no blank.
+      const std::size_t count = FirstOf16(NameStops(p));
+      if (count < 16 && p[count] == '=') {
+        NameColumn(p, count, names_[header_]);
+        header_length_ = count;
+        p += count;
+        TakeHeaderName(&at, true);
+      } else {
+        header_length_ = 0;
+        p = ReadName(p);
+        if (*p != '=') {
+          next = State::kName;
+          break;
+        }
+        if (header_too_long_) {
+          ok = Fail(at.line, kNameMessage);
+          break;
+        }
+        TakeHeaderName(&at);
       }
-      if (header_too_long_) {
-        ok = Fail(at.line, kNameMessage);
-        break;
-      }
-      TakeHeaderName(&at);
       do ++p;
       while (*p == ' ');
     }
@@ -392,8 +451,7 @@ bool SectionScanner::WholeLines(const char** from, const char* end) {
         // Most nodes end within 16 bytes, at a blank or the line's end: one
         // chunk takes them. Any other node goes through ReadNode.
         char* field = at.block + at.field;
-        const unsigned stops = NodeChunk(p, field);
-        const std::size_t count = stops != 0 ? static_cast<std::size_t>(__builtin_ctz(stops)) : 16;
+        const std::size_t count = FirstOf16(NodeChunk(p, field));
         const char stop = p[count & 15];
         if (count < 16 && (stop == ' ' || stop == '\n' || stop == '\r') &&
             at.text_size + count <= kNodeTextChars) {
