@@ -387,7 +387,8 @@ class SectionScanner {
 };
 
 bool SectionScanner::WholeLines(const char** from, const char* end) {
-  const char* p = *from;
+  const char* const origin = *from;
+  const char* p = origin;
   Cursor at = cur_;
   State next = State::kLineStart;
   bool ok = true;
@@ -425,24 +426,33 @@ bool SectionScanner::WholeLines(const char** from, const char* end) {
     }
     // The nodes of the line, up to its line feed or its terminator. At the
     // top of the loop `p` is at a byte that is no blank, in state `here`.
+    // From here to the line's end every byte is scanned (a carriage return
+    // hands over to the state machine), so the node text's size follows
+    // from where `p` stands: TextAt(p).
     State here = State::kLead;
+    const std::ptrdiff_t text_base = (p - origin) - static_cast<std::ptrdiff_t>(at.text_size);
+    const auto TextAt = [origin, text_base](const char* q) {
+      return static_cast<std::size_t>((q - origin) - text_base);
+    };
     for (;;) {
       if (*p == '\n' || (*p == '\r' && p[1] == '\n')) {
         if (p + (*p == '\r') == end) {
+          at.text_size = TextAt(p);
           next = here;  // the line goes on in the next block
           goto out;
         }
         // The line feed scans as a blank.
-        if (at.text_size + 1 > kNodeTextChars) {
+        if (TextAt(p) + 1 > kNodeTextChars) {
           ok = Fail(at.line, kNodeTextMessage);
           goto out;
         }
-        ++at.text_size;
+        at.text_size = TextAt(p) + 1;
         p += *p == '\r' ? 2 : 1;
         ++at.line;
         break;
       }
       if (*p == '\r') {
+        at.text_size = TextAt(p);
         next = here;
         goto out;
       }
@@ -454,14 +464,14 @@ bool SectionScanner::WholeLines(const char** from, const char* end) {
         const std::size_t count = FirstOf16(NodeChunk(p, field));
         const char stop = p[count & 15];
         if (count < 16 && (stop == ' ' || stop == '\n' || stop == '\r') &&
-            at.text_size + count <= kNodeTextChars) {
+            TextAt(p) + count <= kNodeTextChars) {
           std::memcpy(field + count, layout::kBlanks, 16);  // what the chunk laid past the node
           at.node_length = count;
-          at.text_size += count;
           p += count;
         } else {
           layout::BlankField(field);
-          const char* after = ReadNode(&at, p);
+          at.text_size = TextAt(p);
+          const char* after = ReadNode(&at, p);  // which leaves text_size at TextAt(after)
           if (after == nullptr) {
             ok = false;
             goto out;
@@ -475,21 +485,21 @@ bool SectionScanner::WholeLines(const char** from, const char* end) {
           here = State::kNodeStart;
           continue;  // the line feed, above
         }
+        at.text_size = TextAt(p);
         next = State::kNode;  // a carriage return inside the node, or the block's end
         goto out;
       }
       at.CloseField();
       // Blanks, each scanned; a ";" after them ends the net.
       do {
-        if (at.text_size + 1 > kNodeTextChars) {
+        if (TextAt(p) + 1 > kNodeTextChars) {
           ok = Fail(at.line, kNodeTextMessage);
           goto out;
         }
-        ++at.text_size;
         ++p;
       } while (*p == ' ');
       here = State::kBlanks;
-      if (*p == ';') {
+      if (*p == ';') {  // the node text ends: its size is no longer needed
         CompleteNet(&at);
         ++p;
         // The rest of the line is not looked at.
