@@ -155,6 +155,13 @@ TEST(ConvertNetSection, Rules) {
       {"a line longer than 125 characters is read whole", kStart + long_line, long_lines},
       {"a node across the cut between two pieces stays whole",
        kStart + "N=" + std::string(121, ' ') + "ABCDEFGH/1 ;\n", One("N", "ABCDEFGH-1")},
+      // Nodes and names whose end falls just inside and just past 16 bytes.
+      {"nodes of 15, 16 and 17 characters, a / as the 16th",
+       kStart + "N= ABCDEFGHIJKLM/1 ABCDEFGHIJKLMN/1\r\n ABCDEFGHIJKLMNO/ ABCDEFGHIJKLMNO/1 ;\n",
+       Two("N", "ABCDEFGHIJKLM-1", "ABCDEFGHIJKLMN-1") +
+           Two("", "ABCDEFGHIJKLMNO-", "ABCDEFGHIJKLMNO-1")},
+      {"names of 15 and 16 characters", kStart + "NAME56789012345= A/1 ;\nNAME567890123456= B/1 ;\n",
+       One("NAME56789012345", "A-1") + One("NAME567890123456", "B-1")},
       {"a node of 39 characters fits", kStart + "N= " + std::string(39, 'x') + " ;\n",
        One("N", std::string(39, 'x'))},
       // Carriage returns are dropped wherever they stand.
