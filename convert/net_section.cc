@@ -7,6 +7,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "background_hand_on.h"
+
 namespace fenmark {
 
 namespace {
@@ -237,8 +239,13 @@ class SectionScanner {
  public:
   SectionScanner(WireListWriter* out, ConvertStorage* storage, ConvertFailure* failure,
                  ConvertWarnings* warnings)
-      : out_(out), failure_(failure), warnings_(warnings) {
+      : out_(out),
+        hand_on_(out),
+        background_(!out->in_place()),
+        failure_(failure),
+        warnings_(warnings) {
     cur_.block = storage->output.get();
+    spare_ = storage->spare_output.get();
   }
 
   bool found_section() const { return state_ != State::kSearching; }
@@ -249,6 +256,7 @@ class SectionScanner {
 
   /// At the end of the input: an open net is dropped, the rest handed on.
   void Finish() {
+    hand_on_.Wait();
     if (cur_.net_start > 0) out_->PutRun(cur_.block, cur_.net_start);
     cur_.used = cur_.net_start = 0;
   }
@@ -297,12 +305,19 @@ class SectionScanner {
       WarnWideName(at->name, at->name_length);
     at->BeginGroup();
     if (at->used >= ConvertStorage::kHandOnBytes) {
-      HandOn(at->block, at->used);
+      if (!background_) {
+        out_->PutRun(at->block, at->used);
+        at->used = at->net_start = 0;
+        return;
+      }
+      // The scan goes on in the other block while this one goes out.
+      hand_on_.Start(at->block, at->used);
+      char* const next = spare_;
+      spare_ = at->block;
+      at->block = next;
       at->used = at->net_start = 0;
     }
   }
-
-  void HandOn(const char* block, std::size_t size) { out_->PutRun(block, size); }
 
   void WarnWideName(const char* text, std::size_t length) {
     NetName name;
@@ -370,6 +385,13 @@ class SectionScanner {
   }
 
   WireListWriter* out_;
+  /// Hands full blocks on; waits for the last with the scanner's end.
+  BackgroundHandOn hand_on_;
+  /// Whether blocks go out from the thread: not where the wire list is a
+  /// device written in place, whose bytes keep their order among the
+  /// warnings on the console.
+  bool background_;
+  char* spare_;  ///< the output block not being filled
   ConvertFailure* failure_;
   ConvertWarnings* warnings_;
   State state_ = State::kSearching;

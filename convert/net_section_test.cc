@@ -220,6 +220,31 @@ TEST(ConvertNetSection, ValuesBeyondTheStorageStopTheConversion) {
   EXPECT_EQ(One("N", "A-1"), ignored.lines);
 }
 
+TEST(ConvertNetSection, NetsOfManyBlocksGoOutInOrderAndAFailureKeepsWholeBlocks) {
+  // 40,000 nets of one line each: some 2.8 MB of lines, several hand-on
+  // blocks, each filled while the one before goes out.
+  std::string netlist = kStart, lines;
+  for (int i = 0; i < 40000; ++i) {
+    const std::string n = std::to_string(i);
+    netlist += "N" + n + "= U" + n + "/1 R" + n + "/2 ;\n";
+    lines += Two("N" + n, "U" + n + "-1", "R" + n + "-2");
+  }
+  for (std::size_t step : {0, 4093}) {
+    SCOPED_TRACE(step);
+    Converted whole = Convert(netlist, step);
+    EXPECT_TRUE(whole.ok);
+    EXPECT_TRUE(whole.lines == lines);  // not printed: megabytes
+    // A node too long at the end: the blocks handed on before stay, whole
+    // nets of the start of the list, and the last block is not written.
+    Converted failed = Convert(netlist + "X= " + std::string(40, 'x') + " ;\n", step);
+    EXPECT_FALSE(failed.ok);
+    EXPECT_GT(failed.lines.size(), 1000000u);
+    EXPECT_LT(failed.lines.size(), lines.size());
+    EXPECT_EQ(0u, failed.lines.size() % Two("", "", "").size());
+    EXPECT_TRUE(lines.compare(0, failed.lines.size(), failed.lines) == 0);
+  }
+}
+
 TEST(InputStem, LastComponentWithoutExtension) {
   const struct {
     const char* path;
