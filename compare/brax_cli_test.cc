@@ -26,6 +26,8 @@ const char kBanner[] =
     "\nBRAX ver 2.3 "
     "\nCompares two PCAD Wire lists and reports the differences\n"
     "Written by the Brax authors, version 2.3 by its maintainers, 2000\n";
+/// The console's summary line of the worked example, a.wrl against b.wrl.
+const char kSummary[] = " Summary : 2 changed, 2 renamed, 1 to add, 1 to delete\n";
 
 std::string Brax() { return testsupport::EnvOr("BRAX_EXE", DEFAULT_BRAX_EXE); }
 std::string TestData(const std::string& name) { return std::string(BRAX_TESTDATA) + "/" + name; }
@@ -48,7 +50,7 @@ class BraxCli : public testing::Test {
 TEST_F(BraxCli, TwoArgumentsWriteTheWorkedExampleToBraxRep) {
   RunResult r = Run({"a.wrl", "b.wrl"});
   EXPECT_EQ(0, r.status);
-  EXPECT_EQ(std::string(kBanner) + " Done ..  Output : brax.rep \n", r.out);
+  EXPECT_EQ(std::string(kBanner) + kSummary + " Done ..  Output : brax.rep \n", r.out);
   EXPECT_EQ("", r.err);
   EXPECT_EQ(Expected(), MaskStamp(ReadFile(dir_ / "brax.rep")));
 }
@@ -71,7 +73,7 @@ TEST_F(BraxCli, ReportNameFromTheThirdArgumentOnlyWhenExactlyThree) {
     std::remove((dir_ / "brax.rep").c_str());
     RunResult r = Run(row.args);
     EXPECT_EQ(0, r.status);
-    EXPECT_EQ(std::string(kBanner) + " Done ..  Output : " + row.report + " \n", r.out);
+    EXPECT_EQ(std::string(kBanner) + kSummary + " Done ..  Output : " + row.report + " \n", r.out);
     EXPECT_EQ(Expected(), MaskStamp(ReadFile(dir_ / row.report)));
   }
   EXPECT_FALSE(Exists(dir_ / "x.rep"));
@@ -81,7 +83,7 @@ TEST_F(BraxCli, LongReportPathInAFolder) {
   ASSERT_EQ(0, mkdir((dir_ / "reports").c_str(), 0755));
   RunResult r = Run({"a.wrl", "b.wrl", "reports/cpu-rev2-vs-board.rep"});
   EXPECT_EQ(0, r.status);
-  EXPECT_EQ(std::string(kBanner) + " Done ..  Output : reports/cpu-rev2-vs-board.rep \n", r.out);
+  EXPECT_EQ(std::string(kBanner) + kSummary + " Done ..  Output : reports/cpu-rev2-vs-board.rep \n", r.out);
   EXPECT_EQ(Expected(), MaskStamp(ReadFile(dir_ / "reports/cpu-rev2-vs-board.rep")));
 }
 
@@ -113,7 +115,7 @@ TEST_F(BraxCli, FailuresBeforeTheReportLeaveReportsAlone) {
   WriteFile(dir_ / "netsz.wrl", big);
   ASSERT_EQ(0, mkdir((dir_ / "folder.wrl").c_str(), 0755));
 
-  const std::string usage = "ERROR: Usage: brax netlist1.wrl netlist2.wrl  <output.rep>\n";
+  const std::string usage = "ERROR: Usage: brax [options] netlist1.wrl netlist2.wrl  <output.rep>\n";
   struct Row {
     const char* reason;
     std::vector<std::string> args;
@@ -260,18 +262,22 @@ TEST_F(BraxCli, BadInputsNeverLoseAFile) {
     std::string content;  // written as bad.wrl, compared with b.wrl
     int nets;             // File1's count in the report header
     std::string deleted;  // File1's net, the only one, as the report lists it
+    std::string err;      // the whole error stream
   };
   static const char kNulLine[] = "  N\0T                    A1\0-1                B1-1  \r\n";
   const Row rows[] = {
-      {"binary garbage", Garbage(7, 100000), 1, "T\xb1\xfe" + std::string(19, ' ')},
+      {"binary garbage", Garbage(7, 100000), 1, "T\xb1\xfe" + std::string(19, ' '), ""},
       {"NUL bytes inside lines", std::string(kNulLine, sizeof kNulLine - 1), 1,
-       "N   1   B1-1        "},
+       "N   1   B1-1        ", ""},
       {"a 10 MB line without line feed", "  BIG" + std::string(10 << 20, 'x'), 1,
-       "BIG" + std::string(19, 'x') + "   " + std::string(12, 'x') + "   " + std::string(12, 'x')},
+       "BIG" + std::string(19, 'x') + "   " + std::string(12, 'x') + "   " + std::string(12, 'x'),
+       "Warning: bad.wrl:1: the net name runs into the node column; the nodes of this line may be "
+       "misread\n"},
       {"a file that ends without a line end", "  N                       A1-1", 1,
-       "N                        A1-1        "},
-      {"a Ctrl-Z as the first byte", "\x1a" + ReadFile(TestData("a.wrl")), 0, ""},
-      {"an empty file", "", 0, ""},
+       "N                        A1-1        ", ""},
+      {"a Ctrl-Z as the first byte", "\x1a" + ReadFile(TestData("a.wrl")), 0, "",
+       "Warning: bad.wrl holds no net: a Ctrl-Z byte ends the input before any net\n"},
+      {"an empty file", "", 0, "", ""},
   };
   // Every net of b.wrl is added; File1's net, where there is one, deleted.
   // clang-format off
@@ -296,7 +302,10 @@ TEST_F(BraxCli, BadInputsNeverLoseAFile) {
     std::remove((dir_ / "bad.rep").c_str());
     RunResult r = Run({"bad.wrl", "b.wrl", "bad.rep"});
     EXPECT_EQ(0, r.status);
-    EXPECT_EQ(std::string(kBanner) + " Done ..  Output : bad.rep \n", r.out);
+    EXPECT_EQ(std::string(kBanner) + " Summary : 0 changed, 0 renamed, 5 to add, " +
+                  std::to_string(row.nets) + " to delete\n Done ..  Output : bad.rep \n",
+              r.out);
+    EXPECT_EQ(row.err, r.err);
     const std::string deleted =
         row.deleted.empty() ? ""
                             : "Delete the following nets: -----------------------\r\n\r\n" +
@@ -316,6 +325,18 @@ TEST_F(BraxCli, UnreadableWireList) {
   EXPECT_EQ(1, r.status);
   EXPECT_EQ(std::string(kBanner) + "Can't find file a.wrl\n", r.out);
   EXPECT_FALSE(Exists(dir_ / "x.rep"));
+}
+
+TEST_F(BraxCli, ReadErrorEndsTheRunAndLeavesTheReportAlone) {
+  // Reading /proc/self/mem from its start fails with EIO: a real read error
+  // of a file that opened.
+  WriteFile(dir_ / "x.rep", "earlier\n");
+  RunResult r = Run({"a.wrl", "/proc/self/mem", "x.rep"});
+  EXPECT_EQ(1, r.status);
+  EXPECT_EQ(std::string(kBanner) + "ERROR: Can't read file /proc/self/mem: Input/output error\n",
+            r.out);
+  EXPECT_EQ("", r.err);
+  EXPECT_EQ("earlier\n", ReadFile(dir_ / "x.rep"));
 }
 
 TEST_F(BraxCli, RunKilledWhileWritingLeavesInputsAndTheNextRunIsWhole) {
@@ -415,7 +436,9 @@ TEST_F(BraxCli, NameIntoTheNodeColumnIsWarnedWithFileAndLine) {
   WriteFile(dir_ / "wide.wrl", list);
   RunResult r = Run({"wide.wrl", "a.wrl", "wide.rep"});
   EXPECT_EQ(0, r.status);
-  EXPECT_EQ(std::string(kBanner) + " Done ..  Output : wide.rep \n", r.out);
+  EXPECT_EQ(std::string(kBanner) + " Summary : 0 changed, 0 renamed, 5 to add, 4 to delete\n" +
+                " Done ..  Output : wide.rep \n",
+            r.out);
   EXPECT_EQ("Warning: wide.wrl:4: the net name runs into the node column; the nodes of this line "
             "may be misread\n"
             "Warning: wide.wrl:7: the net name runs into the node column; the nodes of this line "

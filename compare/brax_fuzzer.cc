@@ -6,9 +6,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "acceptance.h"
+#include "acceptance_file.h"
+#include "comparison.h"
 #include "json_document.h"
 #include "net_matching.h"
 #include "net_table.h"
@@ -17,17 +21,8 @@
 
 namespace {
 
-struct Storage {
-  brax::NetTable file1, file2, folded1, folded2;
-  brax::SortScratch scratch;
-  brax::MatchIndexes indexes;
-  brax::Pairing pairing;
-  Storage() {
-    for (brax::NetTable* t : {&file1, &file2, &folded1, &folded2}) t->Allocate();
-    scratch.Allocate();
-    indexes.Allocate();
-    pairing.Allocate();
-  }
+struct Storage : brax::ComparisonStorage {
+  Storage() { Allocate(true); }
 };
 
 }  // namespace
@@ -60,20 +55,42 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   options.ignore_single = flags & 2;
   options.pin_swaps = flags & 4;
   if (flags & 8) options.anonymous = {"N*", "?[0-9]*", "[!A-Z]*"};
-  brax::ComparedLists lists{&storage->file1, &storage->file2, &storage->file1, &storage->file2};
-  if (options.ignore_case) {
-    brax::FoldLetterCase(&storage->file1, &storage->folded1);
-    brax::FoldLetterCase(&storage->file2, &storage->folded2);
-    lists.keys1 = &storage->folded1;
-    lists.keys2 = &storage->folded2;
+  options.ignore_renames = flags & 16;
+  const brax::ComparedLists lists = brax::PairLoadedLists(storage, options);
+  // Waivers named after the first nets of each list, of every kind.
+  std::vector<brax::Acceptance> waivers;
+  if (flags & 32) {
+    auto name = [](const brax::NetTable& t, int k) {
+      std::string n(reinterpret_cast<const char*>(t.Name(k)));
+      while (!n.empty() && n.back() == ' ') n.pop_back();
+      return n.find_first_of(" \t#") == std::string::npos && !n.empty() ? n : std::string("X");
+    };
+    std::string text;
+    for (int k = 0; k < storage->file1.count && k < 3; ++k)
+      text += "net " + name(storage->file1, k) + "\ndelete " + name(storage->file1, k) +
+              "\nnode " + name(storage->file1, k) + " +U1-1\n";
+    for (int k = 0; k < storage->file2.count && k < 3; ++k)
+      text += "add " + name(storage->file2, k) + "\nrename A " + name(storage->file2, k) + "\n";
+    if (!brax::ParseAcceptances(text, "w", &waivers, &err)) std::abort();
   }
-  brax::PairNets(lists, options, &storage->indexes, &storage->pairing);
+  const brax::AcceptanceResult accepted =
+      brax::ApplyAcceptances(lists, &storage->pairing, waivers, options);
+  brax::DifferenceCounts counts = brax::CountDifferences(lists, storage->pairing);
+  counts.accepted = static_cast<long>(accepted.accepted.size());
+  brax::ReportFrame frame;
+  frame.file1 = "a";
+  frame.file2 = "b";
   report.clear();
   {
     brax::ReportWriter writer(&report);
-    brax::WriteDifferences(&writer, lists, storage->pairing);
+    brax::WriteReport(&writer, frame, lists, options, storage->pairing, counts);
   }
-  const brax::JsonInputs inputs{text1.substr(0, 40), "b", &options};
+  brax::JsonInputs inputs;
+  inputs.file1 = text1.substr(0, 40);
+  inputs.file2 = "b";
+  inputs.options = &options;
+  inputs.accept_file = "w";
+  inputs.acceptance = &accepted;
   const std::string json = brax::BuildJsonDocument(inputs, lists, storage->pairing);
   // Throws, and so ends the run as a crash, unless the document is valid.
   if (nlohmann::json::parse(json).is_discarded()) std::abort();

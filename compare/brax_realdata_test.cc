@@ -123,10 +123,11 @@ TEST_F(RealPairs, JsonOfARealPairReadsBackAsItsReport) {
     SCOPED_TRACE(std::string(row.file1) + " against " + row.file2);
     std::vector<std::string> args = row.options;
     args.insert(args.end(), {"-q", Board(row.file1), Board(row.file2), "plain.rep"});
-    ASSERT_EQ(0, testsupport::RunTool(Brax(), args, dir_.path()).status);
+    // -q implies --exit-code: 1, the lists differ.
+    ASSERT_EQ(1, testsupport::RunTool(Brax(), args, dir_.path()).status);
     args = row.options;
     args.insert(args.end(), {"-q", "--json", "d.json", Board(row.file1), Board(row.file2), "d.rep"});
-    ASSERT_EQ(0, testsupport::RunTool(Brax(), args, dir_.path()).status);
+    ASSERT_EQ(1, testsupport::RunTool(Brax(), args, dir_.path()).status);
     const std::string report = ReadFile(dir_ / "d.rep");
     const nlohmann::json doc = nlohmann::json::parse(ReadFile(dir_ / "d.json"));
     EXPECT_EQ(brax::BodyOfReport(report), brax::BodyFromJson(doc));

@@ -52,7 +52,8 @@ inline std::string BodyFromJson(const nlohmann::json& doc) {
     };
     entries(pair.at("delete"), pair.at("add"));
     if (state != 0) out += "\n";
-    if (pair.at("renamed"))
+    // A rename that is not reported (ignored or accepted) leaves no line.
+    if (pair.value("rename_reported", pair.at("renamed").get<bool>()))
       out += "\nRename net : " + Padded(pair.at("file1"), 22) + " to " +
              Padded(pair.at("file2"), 22) + "\n";
   }
@@ -92,7 +93,7 @@ inline std::string BodyOfReport(const std::string& report) {
     if (c != '\r') text += c;
   const std::string rule = std::string(46, '-') + "\n\n";
   const std::size_t from = text.find(rule) + rule.size();
-  const std::size_t to = text.rfind("\n\nEnd of compare : ");
+  const std::size_t to = text.rfind("\n\nEnd of compare");
   return text.substr(from, to - from);
 }
 

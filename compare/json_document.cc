@@ -61,6 +61,51 @@ std::string PartOf(const std::string& node) {
   return dash == std::string::npos || dash == 0 ? node : node.substr(0, dash);
 }
 
+Json Nodes(const std::vector<const unsigned char*>& nodes) {
+  Json list = Json::array();
+  for (const unsigned char* node : nodes) list.push_back(NodeText(node));
+  return list;
+}
+
+/// One accepted difference: the line that accepted it and what it matched.
+Json AcceptedJson(const JsonInputs& inputs, const ComparedLists& lists,
+                  const AcceptedDifference& d) {
+  const Acceptance& a = *d.by;
+  Json e = {{"file", JsonText(inputs.accept_file)},
+            {"line", a.line},
+            {"text", JsonText(a.text)},
+            {"kind", AcceptKindName(a.kind)}};
+  auto name1 = [&]() { return d.net1 < 0 ? Json(nullptr) : Json(NameText(*lists.shown1, d.net1)); };
+  auto name2 = [&]() { return d.net2 < 0 ? Json(nullptr) : Json(NameText(*lists.shown2, d.net2)); };
+  switch (a.kind) {
+    case AcceptKind::kRename:
+      e["file1"] = name1();
+      e["file2"] = name2();
+      break;
+    case AcceptKind::kAdd:
+      e["name"] = name2();
+      e["nodes"] = Nodes(d.added);
+      break;
+    case AcceptKind::kDelete:
+      e["name"] = name1();
+      e["nodes"] = Nodes(d.deleted);
+      break;
+    case AcceptKind::kNode:
+      e["net"] = name1();
+      e["delete"] = Nodes(d.deleted);
+      e["add"] = Nodes(d.added);
+      break;
+    case AcceptKind::kNet:
+      e["file1"] = name1();
+      e["file2"] = name2();
+      e["delete"] = Nodes(d.deleted);
+      e["add"] = Nodes(d.added);
+      e["renamed"] = d.rename;
+      break;
+  }
+  return e;
+}
+
 }  // namespace
 
 std::string JsonText(const std::string& text) {
@@ -105,6 +150,8 @@ std::string BuildJsonDocument(const JsonInputs& inputs, const ComparedLists& lis
 
   member("format", "brax difference");
   member("version", 1);
+  member("date", inputs.dated ? Json(inputs.date) : Json(nullptr));
+  member("report", JsonText(inputs.report));
   member("file1", {{"name", JsonText(inputs.file1)},
                    {"nets", shown1.count},
                    {"single_node_nets_left_out", pairing.left_out_count1}});
@@ -116,9 +163,12 @@ std::string BuildJsonDocument(const JsonInputs& inputs, const ComparedLists& lis
   member("options", {{"ignore_case", options.ignore_case},
                      {"ignore_single", options.ignore_single},
                      {"pin_swaps", options.pin_swaps},
-                     {"anonymous", anonymous}});
+                     {"anonymous", anonymous},
+                     {"ignore_renames", options.ignore_renames},
+                     {"accept", inputs.accept_file.empty() ? Json(nullptr)
+                                                           : Json(JsonText(inputs.accept_file))}});
 
-  long renames = 0, to_delete = 0, to_add = 0, with_differences = 0;
+  long renames = 0, to_delete = 0, to_add = 0, with_differences = 0, renames_ignored = 0;
   std::size_t pairs = 0;
   open_array("pairs");
   for (PairedBy pass : {kPairedByName, kPairedByNode}) {
@@ -127,17 +177,21 @@ std::string BuildJsonDocument(const JsonInputs& inputs, const ComparedLists& lis
       const int b = static_cast<int>(pairing.partner[a]);
       Json minus = Json::array(), plus = Json::array();
       ForEachDifference(lists, pairing, a, [&](char sign, const unsigned char* node) {
-        (sign == '-' ? minus : plus).push_back(NodeText(node));
+        if (EntryReported(lists, pairing, sign, node))
+          (sign == '-' ? minus : plus).push_back(NodeText(node));
       });
       const bool renamed = RenameShown(lists, pairing, a);
-      renames += renamed;
+      const bool reported = RenameReported(lists, pairing, a);
+      renames += reported;
+      renames_ignored += renamed && pairing.renames_ignored;
       to_delete += static_cast<long>(minus.size());
       to_add += static_cast<long>(plus.size());
-      with_differences += renamed || !minus.empty() || !plus.empty();
+      with_differences += reported || !minus.empty() || !plus.empty();
       element(&pairs, {{"file1", NameText(shown1, a)},
                        {"file2", NameText(shown2, b)},
                        {"paired_by", pass == kPairedByName ? "name" : "node"},
                        {"renamed", renamed},
+                       {"rename_reported", reported},
                        {"file1_machine_made", pairing.anonymous1[a] != 0},
                        {"file2_machine_made", pairing.anonymous2[b] != 0},
                        {"delete", minus},
@@ -177,6 +231,15 @@ std::string BuildJsonDocument(const JsonInputs& inputs, const ComparedLists& lis
   const std::size_t nets_to_delete =
       unmatched("delete", shown1, *lists.keys1, pairing.anonymous1.data());
 
+  std::size_t accepted = 0, stale = 0;
+  open_array("accepted");
+  if (inputs.acceptance != nullptr) {
+    stale = inputs.acceptance->stale.size();
+    for (const AcceptedDifference& d : inputs.acceptance->accepted)
+      element(&accepted, AcceptedJson(inputs, lists, d));
+  }
+  close_array(accepted);
+
   member("counts",
          {{"pairs", pairs},
           {"pairs_with_differences", with_differences},
@@ -185,7 +248,11 @@ std::string BuildJsonDocument(const JsonInputs& inputs, const ComparedLists& lis
           {"nodes_to_add", to_add},
           {"swapped_pins", swaps},
           {"nets_to_add", nets_to_add},
-          {"nets_to_delete", nets_to_delete}},
+          {"nets_to_delete", nets_to_delete},
+          {"accepted", accepted},
+          {"stale_acceptances", stale},
+          {"renames_ignored", renames_ignored},
+          {"single_node_nets_left_out", pairing.left_out_count1 + pairing.left_out_count2}},
          true);
   out += "}\n";
   return out;

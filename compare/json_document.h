@@ -6,16 +6,27 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 
+#include "acceptance.h"
 #include "brax_options.h"
 #include "net_matching.h"
 
 namespace brax {
 
 struct JsonInputs {
+  JsonInputs() = default;
+  JsonInputs(std::string name1, std::string name2, const MatchOptions* match)
+      : file1(std::move(name1)), file2(std::move(name2)), options(match) {}
+
   std::string file1;  ///< names as typed on the command line
   std::string file2;
   const MatchOptions* options = nullptr;
+  std::string report;       ///< the report's name as typed
+  bool dated = true;        ///< false under --no-date: "date" is null
+  std::string date;         ///< the closing line's date
+  std::string accept_file;  ///< the waiver file's name as typed; empty: none
+  const AcceptanceResult* acceptance = nullptr;  ///< what it accepted; null: nothing
 };
 
 /// The one rule for bytes that are not UTF-8: the bytes of `text` that form

@@ -333,6 +333,13 @@ bool RenameShown(const ComparedLists& lists, const Pairing& pairing, int a) {
   return !(pairing.anonymous1[a] && pairing.anonymous2[b]);
 }
 
+bool RenameReported(const ComparedLists& lists, const Pairing& pairing, int a) {
+  if (pairing.renames_ignored) return false;
+  if (!pairing.rename_hidden.empty() && pairing.rename_hidden[static_cast<std::size_t>(a)])
+    return false;
+  return RenameShown(lists, pairing, a);
+}
+
 void PrintNodeDifference(ReportWriter* report, int* line_state, char sign,
                          const unsigned char* node, const unsigned char* file1_name) {
   if (*line_state == 0) report->PutField<kNameChars>(file1_name);
@@ -351,10 +358,11 @@ bool CompareNets(ReportWriter* report, const ComparedLists& lists, const Pairing
   const unsigned char* name = lists.shown1->Name(a);
   int line_state = 0;
   ForEachDifference(lists, pairing, a, [&](char sign, const unsigned char* node) {
-    PrintNodeDifference(report, &line_state, sign, node, name);
+    if (EntryReported(lists, pairing, sign, node))
+      PrintNodeDifference(report, &line_state, sign, node, name);
   });
   if (line_state != 0) report->PutLineEnd();
-  if (!RenameShown(lists, pairing, a)) return line_state != 0;
+  if (!RenameReported(lists, pairing, a)) return line_state != 0;
   report->PutRun("\r\nRename net : ", 15);
   report->PutField<kNameChars>(name);
   report->PutRun(" to ", 4);

@@ -73,6 +73,12 @@ struct Pairing {
   std::vector<PinSwap> swaps;                ///< in File1's order of the first pin
   std::vector<unsigned char> swapped_node1;  ///< by File1 arena offset: a swap's entry
   std::vector<unsigned char> swapped_node2;  ///< by File2 arena offset
+  // What the body leaves out beside the swaps; set after the pairing
+  // (--ignore-renames, --accept), and empty when nothing is left out.
+  bool renames_ignored = false;              ///< no rename line for any pair
+  std::vector<unsigned char> rename_hidden;  ///< by File1 net: its rename is accepted
+  std::vector<unsigned char> accepted_node1; ///< by File1 arena offset: an accepted "-" entry
+  std::vector<unsigned char> accepted_node2; ///< by File2 arena offset: an accepted "+" entry
 
   void Allocate() {
     partner.Allocate(MAXNETS);
@@ -101,9 +107,23 @@ void PairNets(const ComparedLists& lists, const MatchOptions& options, MatchInde
 template <typename Entry>
 void ForEachDifference(const ComparedLists& lists, const Pairing& pairing, int a, Entry entry);
 
-/// True when a pair's rename is reported: the names differ, and not both are
+/// True when a pair is a rename: the names differ, and not both are
 /// machine-made.
 bool RenameShown(const ComparedLists& lists, const Pairing& pairing, int a);
+
+/// True when the body carries the pair's rename line: a rename neither
+/// ignored nor accepted.
+bool RenameReported(const ComparedLists& lists, const Pairing& pairing, int a);
+
+/// True when a difference entry from ForEachDifference is written: not accepted.
+inline bool EntryReported(const ComparedLists& lists, const Pairing& pairing, char sign,
+                          const unsigned char* node) {
+  if (sign == '-')
+    return pairing.accepted_node1.empty() ||
+           !pairing.accepted_node1[static_cast<std::size_t>(node - lists.shown1->arena.data())];
+  return pairing.accepted_node2.empty() ||
+         !pairing.accepted_node2[static_cast<std::size_t>(node - lists.shown2->arena.data())];
+}
 
 /// Writes the difference lines of File1 net `a` and its partner and their
 /// rename line, if shown; the pass marked both matched when it paired them.

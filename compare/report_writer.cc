@@ -2,11 +2,6 @@
 
 namespace brax {
 
-void ReportWriter::PutField(const unsigned char* field) {
-  const char* text = reinterpret_cast<const char*>(field);
-  PutRun(text, std::strlen(text));
-}
-
 void ReportWriter::PutSpaces(std::size_t count) {
   static const char kBlanks[] = "                                ";
   while (count > 0) {

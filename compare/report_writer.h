@@ -43,8 +43,6 @@ class ReportWriter : public BlockWriter {
   }
   /// A line end, CR LF.
   void PutLineEnd() { PutRun("\r\n", 2); }
-  /// A NUL-terminated field of any length.
-  void PutField(const unsigned char* field);
   void PutSpaces(std::size_t count);
   void PutInt(long value);
 };

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Converts each published KiCad and IPC-D-356 netlist with wrl-import and
 checks that the wire list joins exactly the same sets of nodes as the input.
+Each KiCad s-expression netlist is also written here as a legacy KiCad netlist
+and converted again.
 
 Both sides are read here, by readers of this script's own: the input by the
 formats' rules, the wire list by the fixed columns a wire list reader takes.
@@ -47,14 +49,21 @@ def kicad_nets(text):
 
 
 def ipc_nets(text):
-    """(name, nodes) of the 317/327 records of an IPC-D-356 file, aliases resolved."""
+    """(name, nodes) of the 317/327 records of an IPC-D-356 file, aliases resolved:
+    "P  NNAME..." lines and Allegro's "C  NNAME..." comment lines, whose records
+    may use the key without "NNAME" ("m0000")."""
     aliases = {}
     nets = collections.OrderedDict()
     for line in text.split("\n"):
         line = line.rstrip("\r")
-        if line.startswith("P  NNAME"):
-            key, value = line[3:].split(None, 1)
-            aliases[key] = value.strip()
+        if re.match(r"[PC]  NNAME\S", line):
+            words = line[3:].split(None, 1)
+            if len(words) < 2:
+                continue
+            key, value = words[0], words[1].strip()
+            aliases.setdefault(key, value)
+            if re.fullmatch(r"[A-Za-z][0-9]+", key[5:]):
+                aliases.setdefault(key[5:], value)
         elif line[:3] in ("317", "327"):
             net = line[3:17].strip()
             ref = line[20:26].strip()
@@ -64,6 +73,45 @@ def ipc_nets(text):
             nets.setdefault(aliases.get(net, net), []).append(ref + "-" + pin)
         elif line.startswith("999"):
             break
+    return list(nets.items())
+
+
+def legacy_text(nets):
+    """The nets of an s-expression netlist written as a legacy KiCad netlist:
+    each component with its pins, "?" for a pin on no net."""
+    pins = collections.OrderedDict()
+    for name, nodes in nets:
+        for node in nodes:
+            ref, pin = node.split("-", 1) if "-" in node else (node, "")
+            pins.setdefault(ref, []).append((pin, name))
+    out = ["# EESchema Netlist Version 1.1 created  2026-12-24", "("]
+    for k, (ref, ps) in enumerate(pins.items()):
+        out.append(" ( /%08X $noname  %s VALUE {Lib=X}" % (k, ref))
+        for pin, name in ps:
+            out.append("  ( %4s %s )" % (pin, name))
+        out.append(" )")
+    out += [")", "*", "#End", ""]
+    return "\n".join(out)
+
+
+def legacy_nets(text):
+    """(name, nodes) of a legacy KiCad netlist's components and their ( PIN NET ) lines."""
+    nets = collections.OrderedDict()
+    depth, ref = 0, None
+    for line in text.split("\n")[1:]:
+        words = line.split()
+        if not words:
+            continue
+        if depth == 0 and words[0] == "(":
+            depth = 1
+        elif depth == 1 and words == [")"]:
+            break
+        elif depth == 1:
+            ref, depth = words[3], 2
+        elif words == [")"]:
+            depth = 1
+        elif words[2] != "?":
+            nets.setdefault(words[2], []).append(ref + "-" + words[1])
     return list(nets.items())
 
 
@@ -91,6 +139,41 @@ def node_sets(nets):
     return collections.Counter(frozenset(nodes) for _, nodes in nets if nodes)
 
 
+def check(tool, emulator, path, expected, work):
+    """Converts `path` and compares the wire list's sets of nodes and names with
+    `expected`; the number of faults found."""
+    name = os.path.basename(path)
+    out = os.path.join(work, name + ".wrl")
+    if os.path.exists(out):
+        os.remove(out)
+    run = subprocess.run(emulator + [tool, path, out], capture_output=True)
+    if run.returncode != 0:
+        print("%s: status %d: %s" % (name, run.returncode, run.stderr.decode()))
+        return 1
+    failures = 0
+    with open(out, "rb") as f:
+        written = wire_list_nets(f.read())
+    want, got = node_sets(expected), node_sets(written)
+    nodes = sum(len(set(n)) for _, n in expected)
+    if want == got:
+        print("%s: %d nets, %d nodes: the same sets of nodes" % (name, len(want), nodes))
+    else:
+        print("%s: the sets of nodes differ" % name)
+        for s in (want - got):
+            print("  only in the input:", sorted(s))
+        for s in (got - want):
+            print("  only in the wire list:", sorted(s))
+        failures += 1
+    # Names that fit the column are kept as they are.
+    kept = {n for n, _ in expected if 0 < len(n) <= 22 and not n.startswith(" ")}
+    written_names = {n.rstrip(" ") for n, _ in written}
+    missing = kept - written_names
+    if missing:
+        print("  names that fit but were changed:", sorted(missing)[:10])
+        failures += 1
+    return failures
+
+
 def main():
     tool, sources, work = sys.argv[1:4]
     emulator = sys.argv[4:]
@@ -103,45 +186,31 @@ def main():
         text = data.decode("latin-1")
         if name.endswith(".kicad.net"):
             expected = kicad_nets(text)
+            # The same nets as a legacy netlist, where every name can stand in one.
+            if all(n and not re.search(r"\s", n) and "-" not in "".join(
+                    node.split("-", 1)[0] for node in nodes) for n, nodes in expected):
+                legacy = os.path.join(work, name[:-len(".kicad.net")] + ".legacy.net")
+                with open(legacy, "w") as f:
+                    f.write(legacy_text(expected))
+                failures += check(tool, emulator, legacy, legacy_nets(legacy_text(expected)), work)
+        elif name.endswith(".legacy.net"):
+            expected = legacy_nets(text)
         elif name.endswith((".ipc", ".d356")):
             expected = ipc_nets(text)
         elif name.endswith(".rpt"):
             expected = None
         else:
             continue
-        out = os.path.join(work, name + ".wrl")
-        if os.path.exists(out):
-            os.remove(out)
-        run = subprocess.run(emulator + [tool, path, out], capture_output=True)
         if expected is None:
+            out = os.path.join(work, name + ".wrl")
+            if os.path.exists(out):
+                os.remove(out)
+            run = subprocess.run(emulator + [tool, path, out], capture_output=True)
             ok = run.returncode == 3 and not os.path.exists(out)
             print("%s: %s" % (name, "refused, status 3" if ok else "NOT refused: %d" % run.returncode))
             failures += not ok
             continue
-        if run.returncode != 0:
-            print("%s: status %d: %s" % (name, run.returncode, run.stderr.decode()))
-            failures += 1
-            continue
-        with open(out, "rb") as f:
-            written = wire_list_nets(f.read())
-        want, got = node_sets(expected), node_sets(written)
-        nodes = sum(len(set(n)) for _, n in expected)
-        if want == got:
-            print("%s: %d nets, %d nodes: the same sets of nodes" % (name, len(want), nodes))
-        else:
-            print("%s: the sets of nodes differ" % name)
-            for s in (want - got):
-                print("  only in the input:", sorted(s))
-            for s in (got - want):
-                print("  only in the wire list:", sorted(s))
-            failures += 1
-        # Names that fit the column are kept as they are.
-        kept = {n for n, _ in expected if 0 < len(n) <= 22 and not n.startswith(" ")}
-        written_names = {n.rstrip(" ") for n, _ in written}
-        missing = kept - written_names
-        if missing:
-            print("  names that fit but were changed:", sorted(missing)[:10])
-            failures += 1
+        failures += check(tool, emulator, path, expected, work)
     sys.exit(1 if failures else 0)
 
 

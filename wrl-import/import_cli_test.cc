@@ -71,6 +71,54 @@ TEST_F(WrlImportCli, NamingTable) {
   EXPECT_FALSE(Exists(dir_ / "pcb/board.rev.wrl"));
 }
 
+TEST_F(WrlImportCli, WarningsTenOfAKindThenTheirCountOrNoneWhenQuiet) {
+  // Twelve names that do not fit, and one IPC-D-356 alias that no record uses.
+  std::string nets;
+  for (int k = 1; k <= 12; ++k)
+    nets += "  (net (name /a_long_hierarchical/sheet/N" + std::to_string(k) +
+            ") (node (ref R" + std::to_string(k) + ") (pin 1)))\n";
+  WriteFile(dir_ / "long.net", "(export (version D)\n (nets\n" + nets + "))\n");
+  RunResult loud = Run({"long.net", "loud.wrl"});
+  EXPECT_EQ(0, loud.status);
+  // The codes differ by name; the lines before them are checked one by one.
+  std::vector<std::string> lines;
+  for (std::size_t at = 0, end; (end = loud.err.find('\n', at)) != std::string::npos; at = end + 1)
+    lines.push_back(loud.err.substr(at, end - at));
+  ASSERT_EQ(11u, lines.size()) << loud.err;
+  for (int k = 1; k <= 10; ++k) {
+    const std::string start = "Warning: long.net:" + std::to_string(k + 2) +
+                              ": net name \"/a_long_hierarchical/sheet/N" + std::to_string(k) +
+                              "\" written as \"/sheet/N" + std::to_string(k) + "~";
+    EXPECT_EQ(start, lines[k - 1].substr(0, start.size()));
+  }
+  EXPECT_EQ("Warning: long.net: 2 more net names written in the shortened form not shown (12 in all)",
+            lines[10]);
+  for (const char* quiet : {"-q", "--quiet"}) {
+    SCOPED_TRACE(quiet);
+    RunResult r = Run({quiet, "long.net", "quiet.wrl"});
+    EXPECT_EQ(0, r.status);
+    EXPECT_EQ(kBanner + Saved("quiet.wrl"), r.out);
+    EXPECT_EQ("", r.err);
+    EXPECT_EQ(ReadFile(dir_ / "loud.wrl"), ReadFile(dir_ / "quiet.wrl"));
+  }
+  WriteFile(dir_ / "alias.d356",
+            "P  NNAME1 NEVER_USED\r\nP  NNAMEm0001 USED_LONG_NAME\r\n"
+            "327m0001            R1    -1          A01X   1000Y   1000\r\n"
+            "327m0002            R2    -1          A01X   2000Y   1000\r\n999\r\n");
+  RunResult ipc = Run({"alias.d356", "alias.wrl"});
+  EXPECT_EQ(0, ipc.status);
+  EXPECT_EQ("Warning: alias.d356:1: the alias NNAME1 (\"NEVER_USED\") is used by no record\n"
+            "Warning: alias.d356:4: net \"m0002\" has the form of an alias, but no alias of "
+            "that name is defined\n",
+            ipc.err);
+  EXPECT_EQ("% Wrl-import converter   IPC-D-356 netlist to PCAD wire list \r\n\r\n\r\n"
+            "  USED_LONG_NAME          R1-1                \r\n"
+            "  m0002                   R2-1                \r\n",
+            ReadFile(dir_ / "alias.wrl"));
+  RunResult quiet_ipc = Run({"-q", "alias.d356", "alias-q.wrl"});
+  EXPECT_EQ("", quiet_ipc.err);
+}
+
 TEST_F(WrlImportCli, NoArgumentPrintsUsage) {
   RunResult r = Run({});
   EXPECT_EQ(1, r.status);
@@ -86,6 +134,7 @@ TEST_F(WrlImportCli, OptionsTable) {
       "Converts a KiCad or IPC-D-356 netlist into a PCAD wire list (by default the netlist's stem and .wrl).\n"
       "FileName - reads the standard input; the wire list must then be named.\n"
       "Options may stand anywhere; -- ends them (a file named -x: ./-x or -- -x).\n"
+      "  -q, --quiet          print no warnings\n"
       "  --help               show this text and exit\n"
       "  --version            show the program's version and the wire list format's, and exit\n";
   const std::string options_usage = " Usage : wrl-import [options] FileName <output.wrl>\n";

@@ -11,6 +11,7 @@
 #include "convert/conversion_run.h"
 #include "convert/fenmark_options.h"
 #include "kicad_netlist.h"
+#include "legacy_netlist.h"
 
 namespace wrl_import {
 
@@ -23,6 +24,7 @@ const char kHelp[] =
     "Converts a KiCad or IPC-D-356 netlist into a PCAD wire list (by default the netlist's stem and .wrl).\n"
     "FileName - reads the standard input; the wire list must then be named.\n"
     "Options may stand anywhere; -- ends them (a file named -x: ./-x or -- -x).\n"
+    "  -q, --quiet          print no warnings\n"
     "  --help               show this text and exit\n"
     "  --version            show the program's version and the wire list format's, and exit\n";
 
@@ -52,6 +54,8 @@ class ReplaySource : public fenmark::ByteSource {
 /// first bytes before any output is made.
 class ImportStep : public fenmark::ConversionStep {
  public:
+  explicit ImportStep(bool quiet) : quiet_(quiet) {}
+
   bool Prepare(fenmark::ByteSource* input, const std::string& name,
                fenmark::StepFailure* failure) override {
     char buffer[kDetectBytes];
@@ -70,7 +74,7 @@ class ImportStep : public fenmark::ConversionStep {
       return false;
     }
     // The storage for an IPC-D-356 file is taken whole, before the output is made.
-    if (format_ == NetlistFormat::kIpcD356) {
+    if (format_ == NetlistFormat::kIpcD356 || format_ == NetlistFormat::kKicadLegacy) {
       try {
         ipc_.reset(new IpcStorage);
       } catch (const std::bad_alloc&) {
@@ -89,10 +93,13 @@ class ImportStep : public fenmark::ConversionStep {
     TextInput text(&bytes);
     auto warn = [&name](long line, const std::string& message) {
       std::fflush(stdout);
-      std::fprintf(stderr, "Warning: %s:%ld: %s\n", name.c_str(), line, message.c_str());
+      if (line > 0)
+        std::fprintf(stderr, "Warning: %s:%ld: %s\n", name.c_str(), line, message.c_str());
+      else
+        std::fprintf(stderr, "Warning: %s: %s\n", name.c_str(), message.c_str());
     };
     ImportFailure import_failure;
-    if (ImportNetlist(format_, &text, ipc_.get(), out, warn, &import_failure)) return true;
+    if (ImportNetlist(format_, &text, ipc_.get(), out, warn, &import_failure, quiet_)) return true;
     failure->reason = import_failure.read_error
                           ? "can't read " + name + ": " + import_failure.reason
                           : name + ":" + std::to_string(import_failure.line) + ": " +
@@ -102,6 +109,7 @@ class ImportStep : public fenmark::ConversionStep {
 
  private:
   std::string start_;
+  bool quiet_ = false;
   NetlistFormat format_ = NetlistFormat::kUnknown;
   std::unique_ptr<IpcStorage> ipc_;
 };
@@ -115,21 +123,30 @@ std::string HeaderComment(NetlistFormat format) {
 
 bool ImportNetlist(NetlistFormat format, TextInput* input, IpcStorage* ipc,
                    fenmark::WireListWriter* out, const NetSink::Warn& warn,
-                   ImportFailure* failure) {
-  NetSink sink(out, warn);
-  if (format == NetlistFormat::kKicad) return ReadKicadNetlist(input, &sink, failure);
-  return ReadIpcD356(input, ipc, &sink, failure);
+                   ImportFailure* failure, bool quiet) {
+  Warnings warnings(warn, quiet);
+  NetSink sink(out, &warnings);
+  bool ok;
+  if (format == NetlistFormat::kKicad)
+    ok = ReadKicadNetlist(input, &sink, failure);
+  else if (format == NetlistFormat::kKicadLegacy)
+    ok = ReadLegacyNetlist(input, &ipc->gathered, &sink, failure);
+  else
+    ok = ReadIpcD356(input, ipc, &sink, failure);
+  warnings.Finish();
+  return ok;
 }
 
 int RunWrlImport(int argc, char** argv) {
   // The converter's command line and run.
-  const fenmark::FenmarkCommandLine line = fenmark::ParseFenmarkCommandLine(argc, argv);
+  static const char* const kFlags[] = {"-q", "--quiet", nullptr};
+  const fenmark::FenmarkCommandLine line = fenmark::ParseFenmarkCommandLine(argc, argv, kFlags);
   const fenmark::ConversionTexts texts = {
       {kHelp, "wrl-import", CORVANE_VERSION, "1.4", kBanner, kOptionsUsage},
       "wrl-import",
       kHeaderStart,
       false};
-  ImportStep step;
+  ImportStep step(line.HasFlag("-q") || line.HasFlag("--quiet"));
   return fenmark::RunConversion(line, texts, &step);
 }
 

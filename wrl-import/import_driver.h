@@ -20,9 +20,11 @@ std::string HeaderComment(NetlistFormat format);
 
 /// Converts `input`, of `format`, into wire list lines after the header.
 /// `ipc` is the storage for an IPC-D-356 file (unused for other formats).
+/// Warnings go to `warn`, at most 10 of a kind and then their count (line
+/// 0); with `quiet`, none.
 bool ImportNetlist(NetlistFormat format, TextInput* input, IpcStorage* ipc,
                    fenmark::WireListWriter* out, const NetSink::Warn& warn,
-                   ImportFailure* failure);
+                   ImportFailure* failure, bool quiet = false);
 
 /// Runs the importer on `argv` and returns the exit status.
 int RunWrlImport(int argc, char** argv);

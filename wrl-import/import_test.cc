@@ -30,6 +30,13 @@ TEST(DetectFormat, TellsTheFormatsApartByContent) {
       {"IPC-D-356, an empty comment line", "C\n", NetlistFormat::kIpcD356},
       {"IPC-D-356, a test record first", "327GND    ", NetlistFormat::kIpcD356},
       {"an Orcad netlist's title", "CPU board\r\nNETS\r\n", NetlistFormat::kUnknown},
+      {"a legacy KiCad netlist", "# EESchema Netlist Version 1.1 created  15/5/2008\n(\n",
+       NetlistFormat::kKicadLegacy},
+      {"a legacy KiCad netlist, the title in the list", "( { Eeschema Netlist Version 1.1  x\n",
+       NetlistFormat::kKicadLegacy},
+      {"a legacy KiCad netlist after a UTF-8 mark", "\xEF\xBB\xBF# EESchema Netlist Version 1.1\n",
+       NetlistFormat::kKicadLegacy},
+      {"another title after #", "# a comment\n", NetlistFormat::kUnknown},
       {"a Telesis netlist", "$PACKAGES\n", NetlistFormat::kUnknown},
       {"a Ctrl-Z ends the start", "\x1a(export (version D)", NetlistFormat::kUnknown},
       {"an empty file", "", NetlistFormat::kUnknown},
@@ -54,9 +61,17 @@ TEST(FitNetName, OneRuleForEveryName) {
       {"a hierarchical name keeps whole components", "/mcu/usb/power/GPIO3_10",
        "/power/GPIO3_10~7PVB"},
       {"the end begins a component", "/mcu/usb/power/I2S0_TX_SCK", "power/I2S0_TX_SCK~7WVC"},
-      {"no slash in the end", "unconnected-(U23-Pad100)", "cted-(U23-Pad100)~5TCP"},
+      {"a KiCad single-pin net is named after its pin", "unconnected-(U1-VAA-Pad1)",
+       "~U1-VAA-Pad1"},
+      {"so is a KiCad net without a name", "Net-(J_USB_C1-SBU1-PadA8)", "~J_USB_C1-SBU1-PadA8"},
+      {"a KiCad name whose pin does not fit: its end, whole words",
+       "unconnected-(U23-GPIO_BANK_3_PIN_47-Pad100)", "3_PIN_47-Pad100~GX6N"},
+      {"the end begins after the separator that ends the cut word", "A_REALLY_LONG_NET_NAME_X",
+       "LONG_NET_NAME_X~50BT"},
+      {"a cut between words keeps the end as it is", "SOME_VERY_LONG_NAME_OF_NETS",
+       "LONG_NAME_OF_NETS~4YZR"},
       {"a slash that ends the name starts no component", "/top/a_very_long_leaf_name_here/",
-       "g_leaf_name_here/~SA3G"},
+       "leaf_name_here/~SA3G"},
       {"a leading blank would make a continuation line", " LEADING", "LEADING~5GPZ"},
       {"a control character becomes ?", "A\nB", "A?B~XX6G"},
       {"blanks where the end begins are dropped",
@@ -202,11 +217,61 @@ TEST(KicadNetlist, FormatCases) {
        3, "node \"R 1-1\" of net \"X\" holds a blank or a control character", {}},
       {"a node without its pin", Kicad("(net (code 1) (name X)\n (node (ref R1)))"), "", 4,
        "a (node ...) without (pin ...)", {}},
+      {"a UTF-8 mark before (export", "\xEF\xBB\xBF" + Kicad("(net (name A) (node (ref R1) (pin 1)))"),
+       "  A                       R1-1                \r\n", 0, "", {}},
       {"a string over the limit",
        Kicad("(net (name \"" + std::string(65537, 'x') + "\"))"), "", 3,
        "a string longer than 65536 characters", {}},
   };
   for (const FormatCase& c : cases) Check(NetlistFormat::kKicad, c);
+}
+
+std::string Legacy(const std::string& components) {
+  return "# EESchema Netlist Version 1.1 created  15/5/2008-12:09:21\n(\n" + components +
+         ")\n*\n{ Allowed footprints by component:\n$component R1\n R_*\n$endlist\n}\n#End\n";
+}
+
+TEST(LegacyNetlist, FormatCases) {
+  const FormatCase cases[] = {
+      {"pins gathered by net, nets in the order first seen, a pin on no net left out",
+       Legacy(" ( /32568D1E R_0805  R1 10k {Lib=R}\n"
+              "  (    1 GND )\n"
+              "  (    2 N-000108 )\n"
+              " )\n"
+              " ( /32568D1F $noname  U1 LM358 {Lib=LM358}\n"
+              "  (    1 N-000108 )\n"
+              "  (    2 ? )\n"
+              "  (    4 GND )\n"
+              "  (    4 GND )\n"
+              "  (    8 /power/+5V )\n"
+              " )\n"),
+       "  GND                     R1-1                U1-4                  \r\n"
+       "  N-000108                R1-2                U1-1                  \r\n"
+       "  /power/+5V              U1-8                \r\n", 0, "", {}},
+      {"the title inside the list, over two lines, CR LF, tabs",
+       "( { EESchema Netlist Version 1.1 created  2026-09-15T21:32:09\r\nEeschema 4 }\r\n"
+       " ( /04737d7e CAP_CERAMIC1  C12 5600pF\r\n"
+       "\t(    1 Net-(C12-Pad1) )\r\n"
+       "  (    2 GND )\r\n )\r\n)\r\n",
+       "  Net-(C12-Pad1)          C12-1               \r\n"
+       "  GND                     C12-2               \r\n", 0, "", {}},
+      {"a long name, shortened with a warning",
+       Legacy(" ( /1 $noname  U1 X\n  ( 3 unconnected-(U1-VAA-Pad3) )\n )\n"),
+       "  ~U1-VAA-Pad3            U1-3                \r\n", 0, "",
+       {"4: net name \"unconnected-(U1-VAA-Pad3)\" written as \"~U1-VAA-Pad3\""}},
+      {"a component list without components", Legacy(""), "", 0, "", {}},
+      {"a pin line that is not ( PIN NET )", Legacy(" ( /1 $noname  U1 X\n  ( 1 A B )\n )\n"), "",
+       4, "a pin of U1 that is not \"( PIN NET )\": \"  ( 1 A B )\"", {}},
+      {"a component without its reference", Legacy(" ( /1 $noname )\n"), "", 3,
+       "not a component of a KiCad netlist: \" ( /1 $noname )\"", {}},
+      {"a node that a wire list cannot hold", Legacy(" ( /1 $noname  CONN_BANK2 X\n  ( 105 A )\n )\n"),
+       "", 4, "node \"CONN_BANK2-105\" of net \"A\" is longer than 12 characters, the most a wire "
+       "list keeps", {}},
+      {"the file ends inside the list",
+       "# EESchema Netlist Version 1.1\n(\n ( /1 $noname  U1 X\n  ( 1 A )\n", "", 4,
+       "the file ends inside the component list", {}},
+  };
+  for (const FormatCase& c : cases) Check(NetlistFormat::kKicadLegacy, c);
 }
 
 std::string Ipc(const std::string& records) {
@@ -235,8 +300,8 @@ TEST(IpcD356, FormatCases) {
       {"an alias to a long name: shortened, with a warning",
        Ipc("P  NNAME1     A_REALLY_LONG_NET_NAME_X\r\n"
            "327NNAME1           R1    -2          A01X   5076Y  11500X 512Y 591R  0\r\n"),
-       "  Y_LONG_NET_NAME_X~50BT  R1-2                \r\n", 0, "",
-       {"4: net name \"A_REALLY_LONG_NET_NAME_X\" written as \"Y_LONG_NET_NAME_X~50BT\""}},
+       "  LONG_NET_NAME_X~50BT    R1-2                \r\n", 0, "",
+       {"4: net name \"A_REALLY_LONG_NET_NAME_X\" written as \"LONG_NET_NAME_X~50BT\""}},
       {"LF line ends; records after 999 are not read",
        "P  JOB X\n327GND              R1    -2          A01X\n999\n327GND              R2    -2\n",
        "  GND                     R1-2                \r\n", 0, "", {}},
@@ -256,6 +321,42 @@ TEST(IpcD356, FormatCases) {
        "the alias NNAME1 is defined twice", {}},
       {"an alias for nothing", Ipc("P  NNAME1\r\n"), "", 3, "the alias NNAME1 stands for no name",
        {}},
+      {"Allegro's aliases: records use the key without NNAME; KiCad's capital M too",
+       Ipc("P  NNAMEm0000 MPCIE_CLKREQ3_B\r\n"
+           "P  NNAMEM0001 /inout_user/CAN_H\r\n"
+           "327m0000            R903  -2          A01X-007060Y+023000X0220Y0240     S1\r\n"
+           "327M0001            J1    -1          A01X+000000Y+000000X0400Y0200R000 S2\r\n"
+           "327NNAMEm0000       R904  -1          A01X-007060Y+023000X0220Y0240     S1\r\n"),
+       "  MPCIE_CLKREQ3_B         R903-2              R904-1                \r\n"
+       "  /inout_user/CAN_H       J1-1                \r\n", 0, "", {}},
+      {"aliases in comment lines",
+       Ipc("C  NNAMEm0000 UNNAMED_2_CN2P_I277_N1\r\n"
+           "C  NNAMEm0001 \r\n"
+           "C  NNAME is how long names are written\r\n"
+           "327m0000            CN2   -1          A01X   1000Y   1000\r\n"),
+       "  UNNAMED_2_CN2P_I277_N1  CN2-1               \r\n", 0, "", {}},
+      {"a comment's alias that another definition contradicts is left out",
+       Ipc("P  NNAMEm0000 FIRST\r\nC  NNAMEm0000 SECOND\r\nC  NNAMEm0000 FIRST\r\n"
+           "327m0000            R1    -1\r\n"),
+       "  FIRST                   R1-1                \r\n", 0, "",
+       {"4: the alias NNAMEm0000 in this comment line is left out: it already stands for \"FIRST\""}},
+      {"unused aliases and names of an alias's form without one: warnings",
+       Ipc("P  NNAME7 SEVEN\r\n"
+           "327NNAME3           R1    -1\r\n"
+           "327m0042            R2    -1\r\n"
+           "327M1               R3    -1\r\n"),
+       "  NNAME3                  R1-1                \r\n"
+       "  m0042                   R2-1                \r\n"
+       "  M1                      R3-1                \r\n", 0, "",
+       {"3: the alias NNAME7 (\"SEVEN\") is used by no record",
+        "4: net \"NNAME3\" has the form of an alias, but no alias of that name is defined",
+        "5: net \"m0042\" has the form of an alias, but no alias of that name is defined"}},
+      {"a record that ends at its reference: a node without a pin",
+       Ipc("327GND              R1\r\n"),
+       "  GND                     R1-                 \r\n", 0, "", {}},
+      {"a short key defined after records use it",
+       Ipc("327m0000            R1    -1\r\nP  NNAMEm0000 LATE\r\n"), "", 4,
+       "the alias NNAMEm0000 is defined after records use it", {}},
   };
   for (const FormatCase& c : cases) Check(NetlistFormat::kIpcD356, c);
 }
@@ -295,7 +396,10 @@ TEST(KicadNetlist, ShortenedNamesAtTheirLimit) {
   };
   Result fits = Convert(NetlistFormat::kKicad, nets(kMaxFittedNames));
   EXPECT_TRUE(fits.ok) << fits.reason;
-  EXPECT_EQ(kMaxFittedNames, fits.warnings.size());
+  // The first ten warnings, then their count.
+  ASSERT_EQ(11u, fits.warnings.size());
+  EXPECT_EQ("0: 49989 more net names written in the shortened form not shown (49999 in all)",
+            fits.warnings.back());
   Result more = Convert(NetlistFormat::kKicad, nets(kMaxFittedNames + 1));
   EXPECT_FALSE(more.ok);
   EXPECT_EQ(50001, more.line);

@@ -7,94 +7,219 @@ namespace wrl_import {
 
 namespace {
 
-std::uint64_t HashOf(const char* text, std::size_t size) {
-  std::uint64_t h = 14695981039346656037ull;
-  for (std::size_t k = 0; k < size; ++k) {
-    h ^= static_cast<unsigned char>(text[k]);
-    h *= 1099511628211ull;
-  }
-  return h;
-}
-
 /// The characters of `line` from `from` up to `to`, without the blanks around them.
-std::string Field(const std::string& line, std::size_t from, std::size_t to) {
-  if (from >= line.size()) return std::string();
+std::string_view Field(std::string_view line, std::size_t from, std::size_t to) {
+  if (from >= line.size()) return std::string_view();
   to = std::min(to, line.size());
   while (from < to && line[from] == ' ') ++from;
   while (to > from && line[to - 1] == ' ') --to;
   return line.substr(from, to - from);
 }
 
-/// Reads one line into `*line`, keeping at most kIpcLineChars characters and
-/// noting whether more stood on it; false at the end of the input.
-bool ReadLine(TextInput* input, std::string* line, bool* cut) {
-  line->clear();
-  *cut = false;
-  int c = input->Get();
-  if (c == TextInput::kEnd) return false;
-  for (; c != TextInput::kEnd && c != '\n'; c = input->Get()) {
-    if (line->size() < kIpcLineChars)
-      *line += static_cast<char>(c);
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool StartsWith(std::string_view text, std::string_view start) {
+  return text.size() >= start.size() && text.compare(0, start.size(), start) == 0;
+}
+
+/// Reads a number at `*at` of `line`: blanks, an optional sign, blanks and
+/// digits. False, with `*at` unchanged, when no digit stands there.
+bool Number(std::string_view line, std::size_t* at, long* value) {
+  std::size_t k = *at;
+  while (k < line.size() && line[k] == ' ') ++k;
+  bool negative = false;
+  if (k < line.size() && (line[k] == '+' || line[k] == '-')) negative = line[k++] == '-';
+  while (k < line.size() && line[k] == ' ') ++k;
+  if (k == line.size() || !IsDigit(line[k])) return false;
+  long v = 0;
+  for (; k < line.size() && IsDigit(line[k]); ++k)
+    if (v < 100000000L) v = v * 10 + (line[k] - '0');  // nine digits: more than any board has
+  *value = negative ? -v : v;
+  *at = k;
+  return true;
+}
+
+/// A letter and the number after it at `*at`.
+bool Tagged(std::string_view line, char tag, std::size_t* at, long* value) {
+  if (*at >= line.size() || line[*at] != tag) return false;
+  std::size_t k = *at + 1;
+  if (!Number(line, &k, value)) return false;
+  *at = k;
+  return true;
+}
+
+/// The fields of a 317 or 327 record after its name columns.
+void ReadPad(std::string_view line, IpcTestRecord* r) {
+  auto at = [line](std::size_t k) { return k < line.size() ? line[k] : ' '; };
+  // Columns 33-38: "D", the diameter, "P" or "U".
+  if (at(32) == 'D') {
+    r->hole = true;
+    std::size_t k = 33;
+    long drill = 0;
+    if (Number(line.substr(0, std::min<std::size_t>(line.size(), 37)), &k, &drill))
+      r->drill = drill;
+    r->plated = at(37) == 'P';
+  }
+  // Columns 39-41: "A" and the access code's number.
+  if (at(38) == 'A' && IsDigit(at(39)) && IsDigit(at(40)))
+    r->access = (at(39) - '0') * 10 + (at(40) - '0');
+  if (r->access == 0)
+    r->side = IpcSide::kBoth;
+  else if (r->access == 1)
+    r->side = IpcSide::kTop;
+  else if (r->access > 1)
+    r->side = IpcSide::kBottom;
+  else
+    r->side = r->code == 317 ? IpcSide::kBoth : IpcSide::kTop;
+  // Columns 42-57 the position, then the feature's size and rotation.
+  std::size_t k = 41;
+  long x = 0, y = 0;
+  if (!Tagged(line, 'X', &k, &x) || !Tagged(line, 'Y', &k, &y)) return;
+  r->has_position = true;
+  r->x = x;
+  r->y = y;
+  long w = 0, h = 0, rot = 0;
+  if (!Tagged(line, 'X', &k, &w)) return;
+  r->width = w;
+  if (!Tagged(line, 'Y', &k, &h)) return;
+  r->height = h;
+  if (Tagged(line, 'R', &k, &rot)) r->rotation = static_cast<int>(rot);
+}
+
+/// Adds the points of an outline's line, from `from` on: "X" and "Y" values
+/// apart by blanks or "*"; a value left out keeps the last one. Stops at
+/// anything else.
+void ReadOutlinePoints(std::string_view line, std::size_t from, IpcRecordStorage* s, bool* cut,
+                       IpcPoint* last, bool* has_x, bool* has_y) {
+  std::size_t k = from;
+  auto flush = [s, cut, last]() {
+    if (s->outline.size() < kMaxIpcOutlinePoints)
+      s->outline.push_back(*last);
     else
       *cut = true;
+  };
+  while (k < line.size()) {
+    const char c = line[k];
+    if (c == ' ' || c == '*') {
+      ++k;
+      continue;
+    }
+    long value = 0;
+    if (c == 'X' && Tagged(line, 'X', &k, &value)) {
+      if (*has_x) {
+        flush();
+        *has_y = false;
+      }
+      last->x = value;
+      *has_x = true;
+      continue;
+    }
+    if (c == 'Y' && Tagged(line, 'Y', &k, &value)) {
+      if (*has_y) {
+        flush();
+        *has_x = false;
+      }
+      last->y = value;
+      *has_y = true;
+      continue;
+    }
+    break;
   }
+}
+
+/// The short key that Allegro and KiCad use in records for "NNAMEm0000":
+/// one letter and digits.
+bool IsShortKey(std::string_view name) {
+  if (name.size() < 2 ||
+      !((name[0] >= 'a' && name[0] <= 'z') || (name[0] >= 'A' && name[0] <= 'Z')))
+    return false;
+  for (std::size_t k = 1; k < name.size(); ++k)
+    if (!IsDigit(name[k])) return false;
+  return true;
+}
+
+/// A record name that is most likely such a key: "m" or "M" and four digits or more.
+bool LooksLikeShortKey(std::string_view name) {
+  return name.size() >= 5 && (name[0] == 'm' || name[0] == 'M') && IsShortKey(name);
+}
+
+/// Reads the alias of a "P  NNAME..." line, or of a comment line in that
+/// form (`comment`), which is left out, with a warning, where it cannot be
+/// taken.
+bool DefineAlias(std::string_view line, long number, bool cut, bool comment,
+                 IpcRecordStorage* storage, IpcRecordHandler* handler, ImportFailure* failure) {
+  auto fail = [failure, number](const std::string& reason) {
+    failure->line = number;
+    failure->reason = reason;
+    return false;
+  };
+  auto leave_out = [handler, number](const std::string& why) {
+    handler->OnWarning(IpcWarning::kIgnoredAlias, number, why);
+    return true;
+  };
+  const std::size_t blank = line.find(' ', 3);
+  const std::string_view key = Field(line, 3, blank);
+  if (cut) {
+    if (comment) return leave_out("a comment line longer than 1024 characters, left out");
+    return fail("an alias line longer than 1024 characters");
+  }
+  const std::string_view text =
+      blank == std::string_view::npos ? std::string_view() : Field(line, blank, line.size());
+  if (text.empty()) {
+    if (comment) return true;  // a comment after all
+    return fail("the alias " + std::string(key) + " stands for no name");
+  }
+  const long existing = storage->aliases.Find(key);
+  if (existing >= 0) {
+    const std::string_view held =
+        storage->texts.Name(storage->defined[storage->aliases.Value(existing)].text);
+    if (held == text) return true;
+    if (comment)
+      return leave_out("the alias " + std::string(key) + " in this comment line is left out: it " +
+                       "already stands for \"" + Printable(std::string(held)) + "\"");
+    return fail("the alias " + std::string(key) + " is defined twice");
+  }
+  std::string_view short_key = key.substr(5);
+  if (!IsShortKey(short_key) || storage->aliases.Find(short_key) >= 0)
+    short_key = std::string_view();
+  if (storage->unresolved.Find(key) >= 0 ||
+      (!short_key.empty() && storage->unresolved.Find(short_key) >= 0))
+    return fail("the alias " + std::string(key) + " is defined after records use it");
+  bool added = false;
+  const long t = storage->texts.FindOrAdd(text, 0, &added);
+  const std::uint32_t index = static_cast<std::uint32_t>(storage->defined.size());
+  const long k = t < 0 ? -1 : storage->aliases.Add(key, index);
+  if (k < 0 || (!short_key.empty() && storage->aliases.Add(short_key, index) < 0))
+    return fail("more aliases than the converter holds (49999, 2 MB of names)");
+  IpcRecordStorage::Alias a;
+  a.text = static_cast<std::uint32_t>(t);
+  a.key = static_cast<std::uint32_t>(k);
+  a.line = number;
+  storage->defined.push_back(a);
+  IpcAlias alias;
+  alias.line = number;
+  alias.key = key;
+  alias.name = storage->texts.Name(t);
+  handler->OnAlias(alias);
   return true;
 }
 
 }  // namespace
 
-NameTable::NameTable() : slots_(2 * kMaxIpcNames + 1, -1) {
-  text_.reserve(kIpcNameBytes);
-  entries_.reserve(kMaxIpcNames);
+IpcRecordStorage::IpcRecordStorage() {
+  defined.reserve(kMaxIpcNames);
+  outline.reserve(1024);
 }
 
-void NameTable::Clear() {
-  for (const Entry& e : entries_) slots_[e.slot] = -1;
-  text_.clear();
-  entries_.clear();
-}
-
-std::size_t NameTable::SlotOf(const std::string& name) const {
-  std::size_t k = static_cast<std::size_t>(HashOf(name.data(), name.size()) % slots_.size());
-  for (;; k = (k + 1) % slots_.size()) {
-    std::int32_t e = slots_[k];
-    if (e < 0) return k;
-    const Entry& entry = entries_[static_cast<std::size_t>(e)];
-    if (entry.size == name.size() && std::memcmp(text_.data() + entry.start, name.data(), name.size()) == 0)
-      return k;
-  }
-}
-
-long NameTable::Find(const std::string& name) const { return slots_[SlotOf(name)]; }
-
-long NameTable::Add(const std::string& name, std::uint32_t value) {
-  if (entries_.size() == kMaxIpcNames || text_.size() + name.size() > kIpcNameBytes) return -1;
-  std::size_t slot = SlotOf(name);
-  entries_.push_back({static_cast<std::uint32_t>(text_.size()),
-                      static_cast<std::uint32_t>(name.size()), value,
-                      static_cast<std::uint32_t>(slot)});
-  text_ += name;
-  slots_[slot] = static_cast<std::int32_t>(entries_.size() - 1);
-  return static_cast<long>(entries_.size() - 1);
-}
-
-std::string NameTable::Name(long index) const {
-  const Entry& e = entries_[static_cast<std::size_t>(index)];
-  return text_.substr(e.start, e.size);
-}
-
-IpcStorage::IpcStorage() {
-  pins.reserve(kMaxIpcPins);
-  line.reserve(kIpcLineChars);
-}
-
-bool ReadIpcD356(TextInput* input, IpcStorage* storage, NetSink* sink, ImportFailure* failure) {
-  storage->pins.clear();
-  storage->nets.Clear();
+bool ReadIpcRecords(TextInput* input, IpcRecordStorage* storage, IpcRecordHandler* handler,
+                    ImportFailure* failure) {
   storage->aliases.Clear();
   storage->texts.Clear();
-  std::string& line = storage->line;
+  storage->unresolved.Clear();
+  storage->defined.clear();
+  storage->outline.clear();
   long number = 0;
+  std::size_t size = 0;
   bool cut = false, ended = false;
   auto fail = [failure, &number](const std::string& reason) {
     failure->line = number;
@@ -102,81 +227,166 @@ bool ReadIpcD356(TextInput* input, IpcStorage* storage, NetSink* sink, ImportFai
     return false;
   };
 
-  while (!ended && ReadLine(input, &line, &cut)) {
+  // The outline being read: its 389 record and the 089 records after it.
+  long outline_line = 0;
+  bool outline_cut = false, has_x = false, has_y = false;
+  IpcPoint last = {0, 0};
+  auto end_outline = [&]() {
+    if (outline_line == 0) return;
+    if (has_x || has_y) {
+      if (storage->outline.size() < kMaxIpcOutlinePoints)
+        storage->outline.push_back(last);
+      else
+        outline_cut = true;
+    }
+    IpcOutline o;
+    o.line = outline_line;
+    o.kind = storage->outline_kind;
+    o.points = storage->outline.data();
+    o.count = storage->outline.size();
+    o.cut = outline_cut;
+    handler->OnOutline(o);
+    outline_line = 0;
+    storage->outline.clear();
+  };
+
+  IpcTestRecord record;
+  while (!ended && input->ReadLine(storage->line, kIpcLineChars, &size, &cut)) {
     ++number;
-    if (line.empty() || line[0] == 'C') continue;  // comments
-    if (line[0] == 'P') {
-      const std::string key = Field(line, 3, line.find(' ', 3));
-      if (key.compare(0, 5, "NNAME") != 0) continue;  // other parameters say nothing of nets
-      if (cut) return fail("an alias line longer than 1024 characters");
-      std::size_t value_at = line.find(' ', 3);
-      const std::string text = value_at == std::string::npos ? "" : Field(line, value_at, line.size());
-      if (text.empty()) return fail("the alias " + key + " stands for no name");
-      long existing = storage->aliases.Find(key);
-      if (existing >= 0) {
-        if (storage->texts.Name(storage->aliases.Value(existing)) != text)
-          return fail("the alias " + key + " is defined twice");
-        continue;
+    const std::string_view line(storage->line, size);
+    if (line.empty()) continue;
+    if (line[0] == 'C') {
+      // A comment, or an alias that a layout tool wrote as one.
+      if (line.size() > 9 && line.compare(1, 7, "  NNAME") == 0 && line[8] != ' ') {
+        if (!DefineAlias(line, number, cut, true, storage, handler, failure)) return false;
       }
-      if (storage->nets.Find(key) >= 0)
-        return fail("the alias " + key + " is defined after records use it");
-      long t = storage->texts.Find(text);
-      if (t < 0) t = storage->texts.Add(text, 0);
-      if (t < 0 || storage->aliases.Add(key, static_cast<std::uint32_t>(t)) < 0)
-        return fail("more aliases than the converter holds (49999, 2 MB of names)");
       continue;
     }
-    if (line.compare(0, 3, "999") == 0) {
+    if (line[0] == 'P') {
+      const std::size_t blank = line.find(' ', 3);
+      const std::string_view key = Field(line, 3, blank);
+      if (key == "UNITS") {
+        IpcUnits units;
+        units.text =
+            blank == std::string_view::npos ? std::string_view() : Field(line, blank, line.size());
+        if (units.text == "SI" || StartsWith(units.text, "CUST 1")) {
+          units.system = IpcUnits::System::kMillimetre;
+          units.step = 0.001;
+        }
+        units.radians = StartsWith(units.text, "CUST 2");
+        handler->OnUnits(units);
+        continue;
+      }
+      if (!StartsWith(key, "NNAME")) continue;  // other parameters say nothing of nets
+      if (!DefineAlias(line, number, cut, false, storage, handler, failure)) return false;
+      continue;
+    }
+    if (StartsWith(line, "089")) {
+      if (outline_line != 0)
+        ReadOutlinePoints(line, 3, storage, &outline_cut, &last, &has_x, &has_y);
+      continue;
+    }
+    end_outline();
+    if (StartsWith(line, "999")) {
       ended = true;
       continue;
     }
-    if (line[0] < '0' || line[0] > '9' || line.size() < 3 || line[1] < '0' || line[1] > '9' ||
-        line[2] < '0' || line[2] > '9')
-      return fail("not an IPC-D-356 record: \"" + Printable(line.substr(0, 20)) + "\"");
-    if (line.compare(0, 3, "317") != 0 && line.compare(0, 3, "327") != 0) continue;
+    if (line.size() < 3 || !IsDigit(line[0]) || !IsDigit(line[1]) || !IsDigit(line[2]))
+      return fail("not an IPC-D-356 record: \"" +
+                  Printable(std::string(line.substr(0, std::min<std::size_t>(20, line.size())))) +
+                  "\"");
+    if (StartsWith(line, "389")) {
+      std::size_t k = 3;
+      while (k < line.size() && line[k] != ' ' && line[k] != 'X' && line[k] != 'Y') ++k;
+      storage->outline_kind.assign(line.data() + 3, k - 3);
+      outline_line = number;
+      outline_cut = has_x = has_y = false;
+      last = {0, 0};
+      ReadOutlinePoints(line, k, storage, &outline_cut, &last, &has_x, &has_y);
+      continue;
+    }
+    const bool through = StartsWith(line, "317");
+    if (!through && !StartsWith(line, "327")) continue;
 
     // Columns 4-17 the net, 21-26 the reference, 27 "-", 28-31 the pin.
-    if (line.size() < 21) return fail("a " + line.substr(0, 3) + " record without its reference");
-    std::string net = Field(line, 3, 17);
-    const std::string ref = Field(line, 20, 26);
-    const std::string pin = Field(line, 27, 31);
-    if (ref.empty() || ref == "VIA" || net.empty() || net == "N/C") continue;
-    long alias = storage->aliases.Find(net);
-    if (alias >= 0) net = storage->texts.Name(storage->aliases.Value(alias));
-    long index = storage->nets.Find(net);
-    if (index < 0) index = storage->nets.Add(net, static_cast<std::uint32_t>(number));
-    if (index < 0) return fail("more nets than the converter holds (49999, 2 MB of names)");
-    const std::string node = ref + "-" + pin;
-    // The sink checks the node as it will write it.
-    if (!NetSink::CheckNode(node.data(), node.size(), net, number, failure)) return false;
-    if (storage->pins.size() == kMaxIpcPins) return fail("more than 200000 pins");
-    IpcStorage::Pin p;
-    p.net = static_cast<std::uint32_t>(index);
-    p.order = static_cast<std::uint32_t>(storage->pins.size());
-    p.size = static_cast<std::uint8_t>(node.size());
-    std::memcpy(p.node, node.data(), node.size());
-    storage->pins.push_back(p);
+    if (line.size() < 21)
+      return fail("a " + std::string(line.substr(0, 3)) + " record without its reference");
+    record = IpcTestRecord();
+    record.line = number;
+    record.code = through ? 317 : 327;
+    record.written_net = Field(line, 3, 17);
+    record.reference = Field(line, 20, 26);
+    record.pin = Field(line, 27, 31);
+    record.net = record.written_net == "N/C" ? std::string_view() : record.written_net;
+    if (!record.net.empty()) {
+      if (StartsWith(record.net, "NNAME") || IsShortKey(record.net)) {
+        const long alias = storage->aliases.Find(record.net);
+        if (alias >= 0) {
+          IpcRecordStorage::Alias& a = storage->defined[storage->aliases.Value(alias)];
+          a.used = true;
+          record.net = storage->texts.Name(a.text);
+        } else {
+          bool added = false;
+          storage->unresolved.FindOrAdd(record.net, static_cast<std::uint32_t>(number), &added);
+        }
+      }
+    }
+    ReadPad(line, &record);
+    if (!handler->OnTestRecord(record, failure)) return false;
   }
+  end_outline();
   if (input->failed()) {
     failure->read_error = true;
     failure->reason = input->ErrorText();
     return false;
   }
   if (!ended) return fail("the file ends without its 999 record");
-
-  // Net by net in the order of first appearance, each net's pins in file order.
-  std::vector<IpcStorage::Pin>& pins = storage->pins;
-  std::sort(pins.begin(), pins.end(), [](const IpcStorage::Pin& a, const IpcStorage::Pin& b) {
-    return a.net != b.net ? a.net < b.net : a.order < b.order;
-  });
-  for (std::size_t k = 0; k < pins.size();) {
-    const long net = static_cast<long>(pins[k].net);
-    sink->BeginNet(storage->nets.Name(net), static_cast<long>(storage->nets.Value(net)));
-    for (; k < pins.size() && static_cast<long>(pins[k].net) == net; ++k)
-      if (!sink->AddNode(pins[k].node, pins[k].size, 0, failure)) return false;
-    if (!sink->EndNet(failure)) return false;
+  for (const IpcRecordStorage::Alias& a : storage->defined)
+    if (!a.used)
+      handler->OnWarning(IpcWarning::kUnusedAlias, a.line,
+                         "the alias " + std::string(storage->aliases.Name(a.key)) + " (\"" +
+                             Printable(std::string(storage->texts.Name(a.text))) +
+                             "\") is used by no record");
+  for (std::size_t k = 0; k < storage->unresolved.size(); ++k) {
+    const std::string_view name = storage->unresolved.Name(static_cast<long>(k));
+    if (StartsWith(name, "NNAME") || LooksLikeShortKey(name))
+      handler->OnWarning(IpcWarning::kUndefinedAlias,
+                         static_cast<long>(storage->unresolved.Value(static_cast<long>(k))),
+                         "net \"" + Printable(std::string(name)) +
+                             "\" has the form of an alias, but no alias of that name is defined");
   }
   return true;
+}
+
+namespace {
+
+/// Gathers the pins of the test records, net by net.
+class PinGatherer : public IpcRecordHandler {
+ public:
+  PinGatherer(GatheredPins* pins, Warnings* warnings) : pins_(pins), warnings_(warnings) {}
+
+  bool OnTestRecord(const IpcTestRecord& r, ImportFailure* failure) override {
+    if (r.reference.empty() || r.reference == "VIA" || r.net.empty()) return true;
+    return pins_->Add(r.net, r.reference, r.pin, r.line, failure);
+  }
+  void OnWarning(IpcWarning kind, long line, const std::string& text) override {
+    static const WarningKind kKinds[] = {WarningKind::kUnusedAlias, WarningKind::kUndefinedAlias,
+                                         WarningKind::kIgnoredAlias};
+    warnings_->Warn(kKinds[static_cast<int>(kind)], line, text);
+  }
+
+ private:
+  GatheredPins* pins_;
+  Warnings* warnings_;
+};
+
+}  // namespace
+
+bool ReadIpcD356(TextInput* input, IpcStorage* storage, NetSink* sink, ImportFailure* failure) {
+  storage->gathered.Clear();
+  PinGatherer gatherer(&storage->gathered, sink->warnings());
+  if (!ReadIpcRecords(input, &storage->records, &gatherer, failure)) return false;
+  return storage->gathered.WriteTo(sink, failure);
 }
 
 }  // namespace wrl_import

@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <cstring>
 
-#include "write_net.h"
-
 namespace wrl_import {
 
 namespace {
 
 bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7f; }
+
+bool IsWordChar(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 
 std::uint32_t Fnv32(const std::string& text, unsigned round) {
   std::uint32_t h = 2166136261u;
@@ -60,8 +62,7 @@ std::string NameCode(const std::string& original, unsigned round) {
   return code;
 }
 
-std::string FitNetName(const std::string& original, const std::string& first_node,
-                       unsigned round) {
+std::string FitNetName(const std::string& original, const std::string& first_node, unsigned round) {
   if (round == 0 && Fits(original)) return original;
   std::string clean;
   for (char c : original) {
@@ -73,14 +74,33 @@ std::string FitNetName(const std::string& original, const std::string& first_nod
     std::string name = "~" + first_node;
     return round == 0 ? name : name + "~" + NameCode(first_node, round);
   }
+  // KiCad names a net that has no name of its own after what it joins:
+  // "Net-(R1-Pad2)", "unconnected-(U1-VAA-Pad1)". The part in brackets is
+  // what tells it apart, written "~U1-VAA-Pad1" where it fits.
+  std::string_view inner;
+  for (std::string_view form : {"Net-(", "unconnected-("})
+    if (clean.size() > form.size() + 1 && clean.compare(0, form.size(), form) == 0 &&
+        clean.back() == ')')
+      inner = std::string_view(clean).substr(form.size(), clean.size() - form.size() - 1);
+  if (!inner.empty()) {
+    if (round == 0 && inner.size() + 1 <= kNameChars) return "~" + std::string(inner);
+    clean = std::string(inner);
+  }
   std::string end = clean;
   if (end.size() > kKeptEndChars) {
     const std::size_t cut = end.size() - kKeptEndChars;
     const bool whole = end[cut - 1] == '/';
+    const bool in_word = IsWordChar(end[cut - 1]) && IsWordChar(end[cut]);
     end = end.substr(cut);
     // Of a hierarchical name, keep whole components: start at a "/" inside.
     std::size_t slash = end.find('/');
-    if (!whole && slash != std::string::npos && slash + 1 < end.size()) end = end.substr(slash);
+    if (!whole && slash != std::string::npos && slash + 1 < end.size()) {
+      end = end.substr(slash);
+    } else if (!whole && in_word) {
+      // Else keep whole words: start after a separator inside.
+      std::size_t sep = end.find_first_of("_-.:()[]{}<> ");
+      if (sep != std::string::npos && sep + 1 < end.size()) end = end.substr(sep + 1);
+    }
     std::size_t start = end.find_first_not_of(' ');
     end.erase(0, start == std::string::npos ? end.size() : start);
   }
@@ -103,8 +123,8 @@ std::string Printable(const std::string& text) {
   return out;
 }
 
-NetSink::NetSink(fenmark::WireListWriter* out, Warn warn)
-    : out_(out), warn_(std::move(warn)) {}
+NetSink::NetSink(fenmark::WireListWriter* out, Warnings* warnings)
+    : out_(out), warnings_(warnings) {}
 
 void NetSink::BeginNet(const std::string& name, long line) {
   name_ = name;
@@ -112,7 +132,7 @@ void NetSink::BeginNet(const std::string& name, long line) {
   nodes_.clear();
 }
 
-bool NetSink::CheckNode(const char* node, std::size_t size, const std::string& net, long line,
+bool NetSink::CheckNode(const char* node, std::size_t size, std::string_view net, long line,
                         ImportFailure* failure) {
   const char* why = nullptr;
   if (size > kNodeChars) {
@@ -126,7 +146,7 @@ bool NetSink::CheckNode(const char* node, std::size_t size, const std::string& n
   if (why == nullptr) return true;
   failure->line = line;
   failure->reason = "node \"" + Printable(std::string(node, size)) + "\" of net \"" +
-                    Printable(net) + "\"" + why;
+                    Printable(std::string(net)) + "\"" + why;
   return false;
 }
 
@@ -139,10 +159,32 @@ bool NetSink::AddNode(const char* node, std::size_t size, long line, ImportFailu
   return true;
 }
 
+bool NetSink::AddNode(std::string_view ref, std::string_view pin, long line,
+                      ImportFailure* failure) {
+  const std::size_t size = ref.size() + 1 + pin.size();
+  if (size > kNodeChars) {  // refused, with the whole node in the message
+    std::string node(ref);
+    node.append(1, '-').append(pin);
+    return AddNode(node.data(), node.size(), line, failure);
+  }
+  Node n;
+  // An empty view may hold no pointer at all: copy only what is there.
+  if (!ref.empty()) std::memcpy(n.text, ref.data(), ref.size());
+  n.text[ref.size()] = '-';
+  if (!pin.empty()) std::memcpy(n.text + ref.size() + 1, pin.data(), pin.size());
+  n.size = static_cast<std::uint8_t>(size);
+  for (std::size_t k = 0; k < size; ++k) {
+    const unsigned char c = static_cast<unsigned char>(n.text[k]);
+    if (c <= ' ' || c == 0x7f) return AddNode(n.text, size, line, failure);  // refused there
+  }
+  nodes_.push_back(n);
+  return true;
+}
+
 std::size_t NetSink::Slot(const std::string& name) const {
   std::size_t k = static_cast<std::size_t>(Fnv64(name) % fitted_.size());
-  while (fitted_[k].used &&
-         !(fitted_[k].size == name.size() && std::memcmp(fitted_[k].text, name.data(), name.size()) == 0))
+  while (fitted_[k].used && !(fitted_[k].size == name.size() &&
+                              std::memcmp(fitted_[k].text, name.data(), name.size()) == 0))
     k = (k + 1) % fitted_.size();
   return k;
 }
@@ -174,26 +216,44 @@ bool NetSink::Claim(const std::string& written, const std::string& original, boo
 
 bool NetSink::EndNet(ImportFailure* failure) {
   if (nodes_.empty()) return true;
-  auto less = [this](std::size_t a, std::size_t b) {
-    const Node& x = nodes_[a];
-    const Node& y = nodes_[b];
-    int c = std::memcmp(x.text, y.text, std::min(x.size, y.size));
-    if (c != 0) return c < 0;
-    if (x.size != y.size) return x.size < y.size;
-    return a < b;
-  };
-  order_.resize(nodes_.size());
-  for (std::size_t k = 0; k < order_.size(); ++k) order_[k] = k;
-  std::sort(order_.begin(), order_.end(), less);
   // A repeated node keeps its first place; later copies are marked by size 0xff.
-  std::size_t kept = order_[0];
-  for (std::size_t k = 1; k < order_.size(); ++k) {
-    Node& cur = nodes_[order_[k]];
-    const Node& first_copy = nodes_[kept];
-    if (first_copy.size == cur.size && std::memcmp(first_copy.text, cur.text, cur.size) == 0)
-      cur.size = 0xff;
-    else
-      kept = order_[k];
+  auto same = [](const Node& x, const Node& y) {
+    return x.size == y.size && std::memcmp(x.text, y.text, x.size) == 0;
+  };
+  if (nodes_.size() <= kFewNodes) {
+    for (std::size_t k = 1; k < nodes_.size(); ++k)
+      for (std::size_t j = 0; j < k; ++j)
+        if (nodes_[j].size != 0xff && same(nodes_[j], nodes_[k])) {
+          nodes_[k].size = 0xff;
+          break;
+        }
+  } else {
+    auto less = [this](std::size_t a, std::size_t b) {
+      const Node& x = nodes_[a];
+      const Node& y = nodes_[b];
+      int c = std::memcmp(x.text, y.text, std::min(x.size, y.size));
+      if (c != 0) return c < 0;
+      if (x.size != y.size) return x.size < y.size;
+      return a < b;
+    };
+    order_.resize(nodes_.size());
+    for (std::size_t k = 0; k < order_.size(); ++k) order_[k] = k;
+    std::sort(order_.begin(), order_.end(), less);
+    std::size_t kept = order_[0];
+    for (std::size_t k = 1; k < order_.size(); ++k) {
+      Node& cur = nodes_[order_[k]];
+      if (same(nodes_[kept], cur))
+        cur.size = 0xff;
+      else
+        kept = order_[k];
+    }
+  }
+  // Most names are written as they are: no copy of the name or the nodes.
+  if (Fits(name_) && !HasFittedForm(name_)) {
+    std::memcpy(written_.text, name_.data(), name_.size());
+    written_.length = name_.size();
+    WriteNodes();
+    return true;
   }
   text_.clear();
   for (const Node& n : nodes_) {
@@ -216,18 +276,34 @@ bool NetSink::EndNet(ImportFailure* failure) {
     if (!Claim(written, name_, &taken, failure)) return false;
   }
   if (written != name_) {
-    std::string text = name_.empty() ? "net without a name"
-                                     : "net name \"" + Printable(name_) + "\"";
+    std::string text =
+        name_.empty() ? "net without a name" : "net name \"" + Printable(name_) + "\"";
     text += " written as \"" + written + "\"";
     if (round > 1) text += " to keep it apart from another net";
-    warn_(line_, text);
+    warnings_->Warn(WarningKind::kNetName, line_, text);
   }
   std::memcpy(written_.text, written.data(), written.size());
   written_.length = written.size();
-  written_.text[written.size()] = '\0';
-  WriteNet(out_, &written_, text_.data(), text_.size());
-  ++nets_written_;
+  WriteNodes();
   return true;
+}
+
+void NetSink::WriteNodes() {
+  // The lines that fenmark::WriteNet lays out, from the nodes themselves.
+  written_.text[written_.length] = '\0';
+  const Node* first = nullptr;
+  for (const Node& n : nodes_) {
+    if (n.size == 0xff) continue;
+    if (first == nullptr) {
+      first = &n;
+      continue;
+    }
+    fenmark::WriteNetLine(out_, written_, first->text, first->size, n.text, n.size);
+    written_.Clear();
+    first = nullptr;
+  }
+  if (first != nullptr) fenmark::WriteNetLine(out_, written_, first->text, first->size, nullptr, 0);
+  written_.Clear();
 }
 
 }  // namespace wrl_import

@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "convert/wire_list_writer.h"
+#include "warnings.h"
 
 namespace wrl_import {
 
@@ -46,9 +48,11 @@ std::string Printable(const std::string& text);
 
 class NetSink {
  public:
-  using Warn = std::function<void(long line, const std::string& text)>;
+  using Warn = Warnings::Print;
 
-  NetSink(fenmark::WireListWriter* out, Warn warn);
+  NetSink(fenmark::WireListWriter* out, Warnings* warnings);
+
+  Warnings* warnings() { return warnings_; }
 
   /// Starts a net read at `line` of the input.
   void BeginNet(const std::string& name, long line);
@@ -57,16 +61,16 @@ class NetSink {
   /// False, with `*failure` set, when `node` of net `net` cannot stand in a
   /// wire list: longer than the node column, or holding a blank or a control
   /// character.
-  static bool CheckNode(const char* node, std::size_t size, const std::string& net, long line,
+  static bool CheckNode(const char* node, std::size_t size, std::string_view net, long line,
                         ImportFailure* failure);
   /// Adds a node of the open net; false, with `*failure` set, when the node
   /// cannot stand in a wire list (too long, or holding a blank).
   bool AddNode(const char* node, std::size_t size, long line, ImportFailure* failure);
+  /// AddNode of the node `ref`-`pin`.
+  bool AddNode(std::string_view ref, std::string_view pin, long line, ImportFailure* failure);
   /// Writes the open net, each node once in the order first read. A net
   /// without nodes has nothing to write. False when the names run out.
   bool EndNet(ImportFailure* failure);
-
-  long nets_written() const { return nets_written_; }
 
  private:
   struct Node {
@@ -81,13 +85,18 @@ class NetSink {
     bool used = false;
   };
 
+  /// Nets of up to this many nodes find their repeated nodes without sorting.
+  static constexpr std::size_t kFewNodes = 24;
+
+  /// Writes the nodes of the open net, each once, under `written_`.
+  void WriteNodes();
   /// The slot of `name`, or of the free slot where it would go.
   std::size_t Slot(const std::string& name) const;
   bool Claim(const std::string& written, const std::string& original, bool* taken,
              ImportFailure* failure);
 
   fenmark::WireListWriter* out_;
-  Warn warn_;
+  Warnings* warnings_;
   std::string name_;
   long line_ = 0;
   std::vector<Node> nodes_;
@@ -96,7 +105,6 @@ class NetSink {
   std::vector<Fitted> fitted_;
   std::size_t fitted_count_ = 0;
   fenmark::NetName written_;
-  long nets_written_ = 0;
 };
 
 }  // namespace wrl_import

@@ -20,6 +20,35 @@ NetlistFormat DetectFormat(const char* start, std::size_t size) {
       return NetlistFormat::kKicad;
   }
   k = line_start;
+  // The legacy netlist's title, after "#" or "( {".
+  std::size_t t = k;
+  auto skip_blanks = [&]() {
+    while (t < size && (start[t] == ' ' || start[t] == '\t')) ++t;
+  };
+  if (t < size && start[t] == '#') {
+    ++t;
+  } else if (t < size && start[t] == '(') {
+    ++t;
+    skip_blanks();
+    if (t < size && start[t] == '{')
+      ++t;
+    else
+      t = size;
+  } else {
+    t = size;
+  }
+  skip_blanks();
+  static const char kTitle[] = "eeschema netlist version";
+  const std::size_t title = sizeof kTitle - 1;
+  if (size - t >= title) {
+    bool same = true;
+    for (std::size_t j = 0; j < title && same; ++j) {
+      char c = start[t + j];
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      same = c == kTitle[j];
+    }
+    if (same) return NetlistFormat::kKicadLegacy;
+  }
   auto at = [&](std::size_t i) { return k + i < size ? start[k + i] : '\n'; };
   if ((at(0) == 'C' || at(0) == 'P') && (at(1) == ' ' || at(1) == '\r' || at(1) == '\n'))
     return NetlistFormat::kIpcD356;
@@ -30,9 +59,14 @@ NetlistFormat DetectFormat(const char* start, std::size_t size) {
 
 const char* FormatName(NetlistFormat format) {
   switch (format) {
-    case NetlistFormat::kKicad: return "KiCad netlist";
-    case NetlistFormat::kIpcD356: return "IPC-D-356 netlist";
-    default: return "netlist";
+    case NetlistFormat::kKicad:
+      return "KiCad netlist";
+    case NetlistFormat::kKicadLegacy:
+      return "KiCad legacy netlist";
+    case NetlistFormat::kIpcD356:
+      return "IPC-D-356 netlist";
+    default:
+      return "netlist";
   }
 }
 

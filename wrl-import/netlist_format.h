@@ -6,12 +6,14 @@
 
 namespace wrl_import {
 
-enum class NetlistFormat { kUnknown, kKicad, kIpcD356 };
+enum class NetlistFormat { kUnknown, kKicad, kKicadLegacy, kIpcD356 };
 
 /// How many bytes of the start DetectFormat needs at most.
 constexpr std::size_t kDetectBytes = 4096;
 
-/// KiCad: "(export" after optional blanks and line ends. IPC-D-356: a first
+/// KiCad: "(export" after optional blanks and line ends. The legacy KiCad
+/// netlist: a first line "# EESchema Netlist Version" or "( { EESchema
+/// Netlist Version" (the name in any case). IPC-D-356: a first
 /// line that is a comment or parameter record ("C" or "P" and a blank or the
 /// line end) or begins with a three-digit record code.
 NetlistFormat DetectFormat(const char* start, std::size_t size);

@@ -74,6 +74,15 @@ class TextInput {
       if (!Fill()) return kEnd;
     }
   }
+  /// Reads the next line into `out` without its CRs and LF, keeping at most
+  /// `cap` characters in `*size` and setting `*cut` when more stood on it;
+  /// false at the end of the input. A Ctrl-Z ends the line and the input.
+  bool ReadLine(char* out, std::size_t cap, std::size_t* size, bool* cut);
+  /// Reads up to `cap` characters from here on into `out`, every CR dropped
+  /// and nothing from a Ctrl-Z on; 0 at the end of the input (or after a
+  /// read error). Lines are not counted: the reader that takes whole blocks
+  /// counts its own.
+  std::size_t ReadBlock(char* out, std::size_t cap);
   /// The line of the next character, counted from 1.
   long line() const { return line_; }
   bool failed() const { return failed_; }

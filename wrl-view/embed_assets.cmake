@@ -1,0 +1,25 @@
+# Turns the page's source files into a header of byte arrays, so that the
+# program carries them and they stay readable, lintable files here.
+# cmake -DOUTPUT=page_assets.h -DINPUTS="page.html;page.css;page.js" -P embed_assets.cmake
+set(text "// Made from the page's source files at build time; do not edit.\n#pragma once\n\n")
+string(APPEND text "namespace wrl_view {\nnamespace assets {\n\n")
+foreach(input IN LISTS INPUTS)
+  get_filename_component(name ${input} NAME)
+  string(MAKE_C_IDENTIFIER ${name} id)
+  # A checkout that turned the line ends into CR LF changes no byte of the page.
+  file(READ ${input} content)
+  string(REPLACE "\r\n" "\n" content "${content}")
+  file(WRITE ${OUTPUT}.${id} "${content}")
+  file(READ ${OUTPUT}.${id} hex HEX)
+  file(REMOVE ${OUTPUT}.${id})
+  string(LENGTH "${hex}" digits)
+  math(EXPR size "${digits} / 2")
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+  string(REGEX REPLACE "((0x..,){24})" "\\1\n" bytes "${bytes}")
+  string(APPEND text "constexpr unsigned long k_${id}_size = ${size};\n")
+  string(APPEND text "constexpr unsigned char k_${id}[${size} + 1] = {\n${bytes}0};\n\n")
+endforeach()
+string(APPEND text "}  // namespace assets\n}  // namespace wrl_view\n")
+file(WRITE ${OUTPUT}.new "${text}")
+file(COPY_FILE ${OUTPUT}.new ${OUTPUT} ONLY_IF_DIFFERENT)
+file(REMOVE ${OUTPUT}.new)
