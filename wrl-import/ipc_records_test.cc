@@ -1,6 +1,6 @@
 // The IPC-D-356 record reader: every field of a test record, the units, the
 // aliases and an outline, as a handler sees them.
-#include "ipc_d356.h"
+#include "ipc_records.h"
 
 #include <gtest/gtest.h>
 
@@ -51,8 +51,7 @@ class Recorder : public IpcRecordHandler {
 std::vector<std::string> Read(const std::string& text, bool* ok = nullptr) {
   static IpcRecordStorage* storage = new IpcRecordStorage;
   Recorder recorder;
-  fenmark::TextByteSource bytes(text);
-  TextInput input(&bytes);
+  StringLineInput input(text);
   ImportFailure failure;
   const bool read = ReadIpcRecords(&input, storage, &recorder, &failure);
   if (ok != nullptr) *ok = read;
