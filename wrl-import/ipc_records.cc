@@ -61,8 +61,20 @@ void ReadPad(std::string_view line, IpcTestRecord* r) {
     r->plated = at(37) == 'P';
   }
   // Columns 39-41: "A" and the access code's number.
+  std::size_t k = 41;
   if (at(38) == 'A' && IsDigit(at(39)) && IsDigit(at(40)))
     r->access = (at(39) - '0') * 10 + (at(40) - '0');
+  if (!(r->access >= 0 && at(41) == 'X')) {
+    // A record whose columns have slipped: the first "A" and two digits
+    // from column 32 on with the position's "X" right after them.
+    for (std::size_t a = line.find('A', 31); a != std::string_view::npos; a = line.find('A', a + 1))
+      if (a + 3 < line.size() && IsDigit(line[a + 1]) && IsDigit(line[a + 2]) &&
+          line[a + 3] == 'X') {
+        r->access = (line[a + 1] - '0') * 10 + (line[a + 2] - '0');
+        k = a + 3;
+        break;
+      }
+  }
   if (r->access == 0)
     r->side = IpcSide::kBoth;
   else if (r->access == 1)
@@ -72,7 +84,6 @@ void ReadPad(std::string_view line, IpcTestRecord* r) {
   else
     r->side = r->code == 317 ? IpcSide::kBoth : IpcSide::kTop;
   // Columns 42-57 the position, then the feature's size and rotation.
-  std::size_t k = 41;
   long x = 0, y = 0;
   if (!Tagged(line, 'X', &k, &x) || !Tagged(line, 'Y', &k, &y)) return;
   r->has_position = true;
@@ -86,45 +97,37 @@ void ReadPad(std::string_view line, IpcTestRecord* r) {
   if (Tagged(line, 'R', &k, &rot)) r->rotation = static_cast<int>(rot);
 }
 
-/// Adds the points of an outline's line, from `from` on: "X" and "Y" values
-/// apart by blanks or "*"; a value left out keeps the last one. Stops at
-/// anything else.
+/// Adds the points of an outline's line, from `from` on: each word of "X"
+/// and "Y" values (words apart by blanks or "*") is one point, and a value
+/// that a word leaves out keeps the last one. Stops at anything else.
 void ReadOutlinePoints(std::string_view line, std::size_t from, IpcRecordStorage* s, bool* cut,
-                       IpcPoint* last, bool* has_x, bool* has_y) {
-  std::size_t k = from;
-  auto flush = [s, cut, last]() {
+                       IpcPoint* last) {
+  bool in_word = false;
+  auto flush = [s, cut, last, &in_word]() {
+    if (!in_word) return;
+    in_word = false;
     if (s->outline.size() < kMaxIpcOutlinePoints)
       s->outline.push_back(*last);
     else
       *cut = true;
   };
+  std::size_t k = from;
   while (k < line.size()) {
     const char c = line[k];
     if (c == ' ' || c == '*') {
+      flush();
       ++k;
       continue;
     }
     long value = 0;
-    if (c == 'X' && Tagged(line, 'X', &k, &value)) {
-      if (*has_x) {
-        flush();
-        *has_y = false;
-      }
-      last->x = value;
-      *has_x = true;
-      continue;
-    }
-    if (c == 'Y' && Tagged(line, 'Y', &k, &value)) {
-      if (*has_y) {
-        flush();
-        *has_x = false;
-      }
-      last->y = value;
-      *has_y = true;
+    if ((c == 'X' || c == 'Y') && Tagged(line, c, &k, &value)) {
+      (c == 'X' ? last->x : last->y) = value;
+      in_word = true;
       continue;
     }
     break;
   }
+  flush();
 }
 
 /// The short key that Allegro and KiCad use in records for "NNAMEm0000":
@@ -229,16 +232,10 @@ bool ReadIpcRecords(LineInput* input, IpcRecordStorage* storage, IpcRecordHandle
 
   // The outline being read: its 389 record and the 089 records after it.
   long outline_line = 0;
-  bool outline_cut = false, has_x = false, has_y = false;
+  bool outline_cut = false;
   IpcPoint last = {0, 0};
   auto end_outline = [&]() {
     if (outline_line == 0) return;
-    if (has_x || has_y) {
-      if (storage->outline.size() < kMaxIpcOutlinePoints)
-        storage->outline.push_back(last);
-      else
-        outline_cut = true;
-    }
     IpcOutline o;
     o.line = outline_line;
     o.kind = storage->outline_kind;
@@ -283,7 +280,7 @@ bool ReadIpcRecords(LineInput* input, IpcRecordStorage* storage, IpcRecordHandle
     }
     if (StartsWith(line, "089")) {
       if (outline_line != 0)
-        ReadOutlinePoints(line, 3, storage, &outline_cut, &last, &has_x, &has_y);
+        ReadOutlinePoints(line, 3, storage, &outline_cut, &last);
       continue;
     }
     end_outline();
@@ -300,9 +297,9 @@ bool ReadIpcRecords(LineInput* input, IpcRecordStorage* storage, IpcRecordHandle
       while (k < line.size() && line[k] != ' ' && line[k] != 'X' && line[k] != 'Y') ++k;
       storage->outline_kind.assign(line.data() + 3, k - 3);
       outline_line = number;
-      outline_cut = has_x = has_y = false;
+      outline_cut = false;
       last = {0, 0};
-      ReadOutlinePoints(line, k, storage, &outline_cut, &last, &has_x, &has_y);
+      ReadOutlinePoints(line, k, storage, &outline_cut, &last);
       continue;
     }
     const bool through = StartsWith(line, "317");

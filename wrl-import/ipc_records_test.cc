@@ -81,7 +81,7 @@ TEST(IpcRecords, EveryFieldOfEveryKindOfRecord) {
       "6 327 net[] written[N/C] U2-10 bottom A2 at -11123,-1760 size 157x591 R90",
       "7 317 net[] written[] J1-1 both A0 hole 35U at 16900,6400 size 554x554 R90",
       "8 327 net[GND] written[GND] R1-2 top A-1",
-      "9 outline BOARD_EDGE 0,0 22500,15000 0,15000 1300,240",
+      "9 outline BOARD_EDGE 0,0 22500,0 22500,15000 0,15000 1300,240",
   };
   EXPECT_EQ(expected, calls);
 }
@@ -103,6 +103,19 @@ TEST(IpcRecords, UnitsOfEachKind) {
     EXPECT_EQ(std::vector<std::string>{row.call},
               Read("P  UNITS " + std::string(row.units) + "\n999\n"));
   }
+}
+
+TEST(IpcRecords, ARecordWhoseColumnsHaveSlippedKeepsItsSideAndPosition) {
+  // The access code one column late, then two early; the last has no "X" after it.
+  const std::vector<std::string> expected = {
+      "1 327 net[N1] written[N1] U5-3 bottom A2 at 100,200 size 600x400 R0",
+      "2 317 net[N2] written[N2] J1-1 both A0 at -5,7 size 0x0 R0",
+      "3 327 net[N3] written[N3] U5-4 top A1",
+  };
+  EXPECT_EQ(expected, Read("327N1               U5    -3           A02X 100Y 200X 600Y 400\n"
+                           "317N2               J1    -1        A00X-  5Y   7\n"
+                           "327N3               U5    -4          A01 X 1Y 1\n"
+                           "999\n"));
 }
 
 TEST(IpcRecords, AFileWithoutItsEndGivesWhatItReadAndFails) {
