@@ -9,6 +9,7 @@ class PinGatherer : public IpcRecordHandler {
  public:
   PinGatherer(GatheredPins* pins, Warnings* warnings) : pins_(pins), warnings_(warnings) {}
 
+  bool WantsPads() const override { return false; }  // a wire list holds no places
   bool OnTestRecord(const IpcTestRecord& r, ImportFailure* failure) override {
     if (r.reference.empty() || r.reference == "VIA" || r.net.empty()) return true;
     return pins_->Add(r.net, r.reference, r.pin, r.line, failure);

@@ -247,6 +247,7 @@ bool ReadIpcRecords(LineInput* input, IpcRecordStorage* storage, IpcRecordHandle
     storage->outline.clear();
   };
 
+  const bool wants_pads = handler->WantsPads();
   IpcTestRecord record;
   while (!ended && input->ReadLine(storage->line, kIpcLineChars, &size, &cut)) {
     ++number;
@@ -328,7 +329,7 @@ bool ReadIpcRecords(LineInput* input, IpcRecordStorage* storage, IpcRecordHandle
         }
       }
     }
-    ReadPad(line, &record);
+    if (wants_pads) ReadPad(line, &record);
     if (!handler->OnTestRecord(record, failure)) return false;
   }
   end_outline();

@@ -113,6 +113,10 @@ enum class IpcWarning : std::uint8_t { kUnusedAlias, kUndefinedAlias, kIgnoredAl
 class IpcRecordHandler {
  public:
   virtual ~IpcRecordHandler() = default;
+  /// False for a handler that needs the records' names alone: their pad's
+  /// fields (hole, access code, side, position, size) are then not read and
+  /// keep IpcTestRecord's defaults. Asked once, before the first record.
+  virtual bool WantsPads() const { return true; }
   virtual void OnUnits(const IpcUnits&) {}
   virtual void OnAlias(const IpcAlias&) {}
   /// False, with `*failure` set, stops the reading.

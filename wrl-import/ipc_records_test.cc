@@ -118,6 +118,17 @@ TEST(IpcRecords, ARecordWhoseColumnsHaveSlippedKeepsItsSideAndPosition) {
                            "999\n"));
 }
 
+TEST(IpcRecords, AHandlerOfNamesAloneGetsNoPads) {
+  struct NamesAlone : Recorder {
+    bool WantsPads() const override { return false; }
+  } names;
+  StringLineInput input("327GND              C1    -+    D  24PA02X   9700Y  10402X1575Y 630\n999\n");
+  ImportFailure failure;
+  IpcRecordStorage storage;
+  ASSERT_TRUE(ReadIpcRecords(&input, &storage, &names, &failure));
+  EXPECT_EQ(std::vector<std::string>{"1 327 net[GND] written[GND] C1-+ both A-1"}, names.calls);
+}
+
 TEST(IpcRecords, AFileWithoutItsEndGivesWhatItReadAndFails) {
   bool ok = true;
   const std::vector<std::string> expected = {"1 outline BOARD_EDGE 1,1",
