@@ -1,5 +1,5 @@
 // The IPC-D-356 record reader: every field of a test record, the units, the
-// aliases and an outline, as a handler sees them.
+// aliases and an outline, as a handler sees them; and the lines of a text.
 #include "ipc_records.h"
 
 #include <gtest/gtest.h>
@@ -135,6 +135,29 @@ TEST(IpcRecords, AFileWithoutItsEndGivesWhatItReadAndFails) {
                                              "1 failed the file ends without its 999 record"};
   EXPECT_EQ(expected, Read("389BOARD_EDGE X1Y1\n", &ok));
   EXPECT_FALSE(ok);
+}
+
+TEST(StringLineInput, DropsCrsEndsAtCtrlZAndCutsLongLines) {
+  const struct {
+    std::string text;
+    std::vector<std::string> lines;  // each line, then "+" when it was cut
+  } cases[] = {
+      {"ab\r\nc\rd\r\r\n\nlonger\nx", {"ab", "cd", "", "long+", "x"}},
+      {"ab\n\r\r", {"ab"}},
+      {"ab\ncd\x1a\nef\n", {"ab", "cd"}},
+      {"\x1a" "ab\n", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    StringLineInput input(c.text);
+    std::vector<std::string> lines;
+    char line[4];
+    std::size_t size = 0;
+    bool cut = false;
+    while (input.ReadLine(line, sizeof line, &size, &cut))
+      lines.push_back(std::string(line, size) + (cut ? "+" : ""));
+    EXPECT_EQ(c.lines, lines);
+  }
 }
 
 }  // namespace
