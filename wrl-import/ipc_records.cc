@@ -280,8 +280,7 @@ bool ReadIpcRecords(LineInput* input, IpcRecordStorage* storage, IpcRecordHandle
       continue;
     }
     if (StartsWith(line, "089")) {
-      if (outline_line != 0)
-        ReadOutlinePoints(line, 3, storage, &outline_cut, &last);
+      if (outline_line != 0) ReadOutlinePoints(line, 3, storage, &outline_cut, &last);
       continue;
     }
     end_outline();

@@ -122,7 +122,8 @@ TEST(IpcRecords, AHandlerOfNamesAloneGetsNoPads) {
   struct NamesAlone : Recorder {
     bool WantsPads() const override { return false; }
   } names;
-  StringLineInput input("327GND              C1    -+    D  24PA02X   9700Y  10402X1575Y 630\n999\n");
+  StringLineInput input(
+      "327GND              C1    -+    D  24PA02X   9700Y  10402X1575Y 630\n999\n");
   ImportFailure failure;
   IpcRecordStorage storage;
   ASSERT_TRUE(ReadIpcRecords(&input, &storage, &names, &failure));
@@ -145,7 +146,7 @@ TEST(StringLineInput, DropsCrsEndsAtCtrlZAndCutsLongLines) {
       {"ab\r\nc\rd\r\r\n\nlonger\nx", {"ab", "cd", "", "long+", "x"}},
       {"ab\n\r\r", {"ab"}},
       {"ab\ncd\x1a\nef\n", {"ab", "cd"}},
-      {"\x1a" "ab\n", {}},
+      {std::string("\x1a") + "ab\n", {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
