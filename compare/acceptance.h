@@ -16,8 +16,8 @@ namespace brax {
 /// One accepted difference: what one line matched in one net or pair.
 struct AcceptedDifference {
   const Acceptance* by = nullptr;
-  int net1 = -1;  ///< the File1 net, or -1
-  int net2 = -1;  ///< the File2 net, or -1
+  int net1 = -1;                              ///< the File1 net, or -1
+  int net2 = -1;                              ///< the File2 net, or -1
   std::vector<const unsigned char*> deleted;  ///< "-" entries, or the nodes of a net to delete
   std::vector<const unsigned char*> added;    ///< "+" entries, or the nodes of a net to add
   bool rename = false;                        ///< the pair's rename line

@@ -4,11 +4,16 @@ namespace brax {
 
 const char* AcceptKindName(AcceptKind kind) {
   switch (kind) {
-    case AcceptKind::kRename: return "rename";
-    case AcceptKind::kAdd: return "add";
-    case AcceptKind::kDelete: return "delete";
-    case AcceptKind::kNode: return "node";
-    case AcceptKind::kNet: return "net";
+    case AcceptKind::kRename:
+      return "rename";
+    case AcceptKind::kAdd:
+      return "add";
+    case AcceptKind::kDelete:
+      return "delete";
+    case AcceptKind::kNode:
+      return "node";
+    case AcceptKind::kNet:
+      return "net";
   }
   return "";
 }
@@ -42,7 +47,7 @@ bool ParseLine(const std::vector<std::string>& w, Acceptance* a, std::string* er
     return true;
   }
   if (kind == "add" || kind == "delete" || kind == "net") {
-    a->kind = kind == "add" ? AcceptKind::kAdd
+    a->kind = kind == "add"      ? AcceptKind::kAdd
               : kind == "delete" ? AcceptKind::kDelete
                                  : AcceptKind::kNet;
     if (w.size() != 2) return *error = kind + " takes one net name: " + kind + " NET", false;

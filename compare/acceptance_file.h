@@ -19,12 +19,12 @@ enum class AcceptKind { kRename, kAdd, kDelete, kNode, kNet };
 /// One line of the file that accepts something.
 struct Acceptance {
   AcceptKind kind = AcceptKind::kNet;
-  long line = 0;     ///< counted from 1
-  std::string text;  ///< the line as written, without its comment and outer blanks
-  std::string name;  ///< the net (rename: the File1 name)
-  std::string other; ///< rename: the File2 name
-  char sign = 0;     ///< node: '+' or '-'
-  std::string node;  ///< node: the node without its sign
+  long line = 0;      ///< counted from 1
+  std::string text;   ///< the line as written, without its comment and outer blanks
+  std::string name;   ///< the net (rename: the File1 name)
+  std::string other;  ///< rename: the File2 name
+  char sign = 0;      ///< node: '+' or '-'
+  std::string node;   ///< node: the node without its sign
 };
 
 /// The kind's word in the file: "rename", "add", "delete", "node", "net".

@@ -17,6 +17,7 @@ std::string Shown(const Acceptance& a) {
 }
 
 TEST(ParseAcceptances, EveryKindCommentsAndBlankLines) {
+  // clang-format off
   const std::string text =
       "# reviewed 2026-12-20\r\n"
       "rename CLK CLOCK\r\n"
@@ -30,11 +31,13 @@ TEST(ParseAcceptances, EveryKindCommentsAndBlankLines) {
       "net A_NAME_OF_MORE_THAN_22_CHARACTERS\n"
       "node N +CONN_BANK2-105\n"
       "add LAST";  // no line end
+  // clang-format on
   std::vector<Acceptance> out;
   std::string error;
   ASSERT_TRUE(ParseAcceptances(text, "w.acc", &out, &error)) << error;
   std::vector<std::string> shown;
   for (const Acceptance& a : out) shown.push_back(Shown(a));
+  // clang-format off
   EXPECT_EQ(std::vector<std::string>({
                 "2 rename [CLK] [CLOCK] | rename CLK CLOCK",
                 "4 add [SPARE_IO] | add\tSPARE_IO",
@@ -47,17 +50,22 @@ TEST(ParseAcceptances, EveryKindCommentsAndBlankLines) {
                 "12 add [LAST] | add LAST",
             }),
             shown);
+  // clang-format on
 }
 
 TEST(ParseAcceptances, EmptyFilesAndTheEndOfInput) {
   std::vector<Acceptance> out;
   std::string error;
-  for (const char* text : {"", "\r\n\r\n", "# only a comment\n", "\x1a" "garbage here\n"}) {
+  for (const char* text : {"", "\r\n\r\n", "# only a comment\n",
+                           "\x1a"
+                           "garbage here\n"}) {
     SCOPED_TRACE(text);
     ASSERT_TRUE(ParseAcceptances(text, "w.acc", &out, &error)) << error;
     EXPECT_TRUE(out.empty());
   }
-  ASSERT_TRUE(ParseAcceptances("add A\n\x1a" "bogus line\n", "w.acc", &out, &error));
+  ASSERT_TRUE(ParseAcceptances("add A\n\x1a"
+                               "bogus line\n",
+                               "w.acc", &out, &error));
   EXPECT_EQ(1u, out.size());
 }
 
@@ -68,6 +76,7 @@ TEST(ParseAcceptances, LinesThatCannotBeReadNameFileAndLine) {
     const char* text;
     std::string error;
   };
+  // clang-format off
   const Case cases[] = {
       {"add A\nremove B\n",
        "w.acc:2: \"remove\" is no kind of acceptance (rename OLD NEW, add NET, delete NET, "
@@ -84,6 +93,7 @@ TEST(ParseAcceptances, LinesThatCannotBeReadNameFileAndLine) {
       {"node GND\n", "w.acc:1: " + node_form},
       {"node GND +A -B\n", "w.acc:1: " + node_form},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     std::vector<Acceptance> out;

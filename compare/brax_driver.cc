@@ -18,6 +18,7 @@
 #include "json_document.h"
 #include "net_matching.h"
 #include "net_table.h"
+#include "output_lock.h"
 #include "report_writer.h"
 #include "text_io.h"
 #include "time_stamp.h"
@@ -141,6 +142,28 @@ std::vector<Acceptance> ReadAcceptances(const std::string& name, FileIdentity* i
   return acceptances;
 }
 
+/// The folder part of a name ("." for none) and the rest.
+void SplitName(const std::string& name, std::string* folder, std::string* base) {
+  const std::size_t slash = name.find_last_of("/\\");
+  *folder = slash == std::string::npos ? "." : slash == 0 ? "/" : name.substr(0, slash);
+  *base = slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+/// True when two output names lead to one file: the same file, or, where
+/// neither exists yet, the same name in the same folder.
+bool SameTarget(const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  FileIdentity ia, ib;
+  const bool a_exists = IdentifyFile(a, &ia), b_exists = IdentifyFile(b, &ib);
+  if (a_exists || b_exists) return ia.SameFileAs(ib);
+  std::string folder_a, base_a, folder_b, base_b;
+  SplitName(a, &folder_a, &base_a);
+  SplitName(b, &folder_b, &base_b);
+  FileIdentity fa, fb;
+  return base_a == base_b && IdentifyFile(folder_a, &fa) && IdentifyFile(folder_b, &fb) &&
+         fa.SameFileAs(fb);
+}
+
 /// The closing line's date: none under --no-date, SOURCE_DATE_EPOCH in UTC
 /// where it is set, else the start time in local time.
 std::string ClosingDate(const BraxOptions& options, std::time_t start_time) {
@@ -235,7 +258,7 @@ int RunBrax(int argc, char** argv) {
                  (json_id.SameFileAs(file1_id) ? file1_name : file2_name));
     if (json_id.SameFileAs(accept_id))
       FatalError("JSON file " + json_name + " would overwrite input file " + options.accept_file);
-    if (json_name == report_name || json_id.SameFileAs(report_id))
+    if (SameTarget(json_name, report_name))
       FatalError("JSON file " + json_name + " would overwrite report file " + report_name);
   }
 
@@ -249,14 +272,19 @@ int RunBrax(int argc, char** argv) {
   counts.accepted = static_cast<long>(acceptance.accepted.size());
   counts.stale = static_cast<long>(acceptance.stale.size());
 
-  // The report is written beside its name and replaces an earlier one only
-  // once it is complete: a run that fails or is killed leaves that whole.
+  // The report and the document are written beside their names and replace
+  // earlier files only once both are complete: a run that fails or is killed
+  // leaves both as they were. Both names are tried before anything is written.
   ReportWriter report;
   if (!report.Open(report_name))
     FatalError("Can't create report file " + report_name + ": " + report.error());
+  BlockWriter json;
+  if (json_to_file && !json.Open(json_name)) {
+    report.Discard();
+    FatalError("Can't write JSON file " + json_name + ": " + json.error());
+  }
   const bool differ = WriteReport(&report, frame, lists, options.match, storage->pairing, counts);
-  if (!report.Commit()) FatalError("Can't write report file " + report_name + ": " + report.error());
-
+  std::string document;
   if (!json_name.empty()) {
     JsonInputs inputs;
     inputs.file1 = file1_name;
@@ -267,22 +295,36 @@ int RunBrax(int argc, char** argv) {
     inputs.date = frame.date;
     inputs.accept_file = options.accept_file;
     inputs.acceptance = &acceptance;
-    const std::string document = BuildJsonDocument(inputs, lists, storage->pairing);
-    if (json_to_stdout) {
-      std::fwrite(document.data(), 1, document.size(), stdout);
-      if (std::fflush(stdout) != 0 || std::ferror(stdout))
-        FatalError(std::string("Can't write the JSON document to the standard output: ") +
-                   std::strerror(errno));
-    } else {
-      FileIdentity json_id, written_id;
-      IdentifyFile(json_name, &json_id);
-      IdentifyFile(report_name, &written_id);
-      if (json_id.SameFileAs(written_id))
-        FatalError("JSON file " + json_name + " would overwrite report file " + report_name);
-      std::string error;
-      if (!WriteJsonFile(json_name, document, &error))
-        FatalError("Can't write JSON file " + json_name + ": " + error);
-    }
+    document = BuildJsonDocument(inputs, lists, storage->pairing);
+    if (json_to_file) json.Put(document);
+  }
+  if (!report.Close()) {
+    json.Discard();
+    FatalError("Can't write report file " + report_name + ": " + report.error());
+  }
+  if (json_to_file && !json.Close()) {
+    report.Discard();
+    FatalError("Can't write JSON file " + json_name + ": " + json.error());
+  }
+  // Two runs on the same names put their pairs in place one after the other.
+  OutputLock lock;
+  if (json_to_file && !IsSpecialFile(report_name) && !IsSpecialFile(json_name))
+    lock.Take(report_name);
+  if (!report.Commit()) {
+    json.Discard();
+    FatalError("Can't write report file " + report_name + ": " + report.error());
+  }
+  if (json_to_file && !json.Commit()) {
+    lock.Release();
+    FatalError("Can't write JSON file " + json_name + ": " + json.error() +
+               " (the report is written)");
+  }
+  lock.Release();
+  if (json_to_stdout) {
+    std::fwrite(document.data(), 1, document.size(), stdout);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+      FatalError(std::string("Can't write the JSON document to the standard output: ") +
+                 std::strerror(errno));
   }
 
   Say(g_console, " Summary : " +

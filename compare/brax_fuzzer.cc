@@ -6,9 +6,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "acceptance.h"
+#include "acceptance_file.h"
 #include "comparison.h"
 #include "json_document.h"
 #include "net_matching.h"
@@ -54,7 +57,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (flags & 8) options.anonymous = {"N*", "?[0-9]*", "[!A-Z]*"};
   options.ignore_renames = flags & 16;
   const brax::ComparedLists lists = brax::PairLoadedLists(storage, options);
-  const brax::DifferenceCounts counts = brax::CountDifferences(lists, storage->pairing);
+  // Waivers named after the first nets of each list, of every kind.
+  std::vector<brax::Acceptance> waivers;
+  if (flags & 32) {
+    auto name = [](const brax::NetTable& t, int k) {
+      std::string n(reinterpret_cast<const char*>(t.Name(k)));
+      while (!n.empty() && n.back() == ' ') n.pop_back();
+      return n.find_first_of(" \t#") == std::string::npos && !n.empty() ? n : std::string("X");
+    };
+    std::string text;
+    for (int k = 0; k < storage->file1.count && k < 3; ++k)
+      text += "net " + name(storage->file1, k) + "\ndelete " + name(storage->file1, k) +
+              "\nnode " + name(storage->file1, k) + " +U1-1\n";
+    for (int k = 0; k < storage->file2.count && k < 3; ++k)
+      text += "add " + name(storage->file2, k) + "\nrename A " + name(storage->file2, k) + "\n";
+    if (!brax::ParseAcceptances(text, "w", &waivers, &err)) std::abort();
+  }
+  const brax::AcceptanceResult accepted =
+      brax::ApplyAcceptances(lists, &storage->pairing, waivers, options);
+  brax::DifferenceCounts counts = brax::CountDifferences(lists, storage->pairing);
+  counts.accepted = static_cast<long>(accepted.accepted.size());
   brax::ReportFrame frame;
   frame.file1 = "a";
   frame.file2 = "b";
@@ -67,6 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   inputs.file1 = text1.substr(0, 40);
   inputs.file2 = "b";
   inputs.options = &options;
+  inputs.accept_file = "w";
+  inputs.acceptance = &accepted;
   const std::string json = brax::BuildJsonDocument(inputs, lists, storage->pairing);
   // Throws, and so ends the run as a crash, unless the document is valid.
   if (nlohmann::json::parse(json).is_discarded()) std::abort();

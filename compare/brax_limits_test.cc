@@ -25,9 +25,10 @@ using testsupport::WriteFile;
 const std::string kBanner = "\nBRAX ver 2.3 "
                             "\nCompares two PCAD Wire lists and reports the differences\n"
                             "Written by the Brax authors, version 2.3 by its maintainers, 2000\n";
-const std::string kDone =
-    kBanner +
-    " Summary : 0 changed, 0 renamed, 0 to add, 0 to delete\n Done ..  Output : out.rep \n";
+/// The console of a complete run, with its summary line.
+std::string Done(const std::string& counts) {
+  return kBanner + " Summary : " + counts + "\n Done ..  Output : out.rep \n";
+}
 
 std::string Brax() { return testsupport::EnvOr("BRAX_EXE", DEFAULT_BRAX_EXE); }
 
@@ -97,7 +98,7 @@ TEST_F(BraxLimits, NetTableAtItsLimitsLoadsAndOnePastFails) {
     EXPECT_EQ("", r.err);
     if (row.message == nullptr) {
       EXPECT_EQ(0, r.status);
-      EXPECT_EQ(kDone, r.out);
+      EXPECT_EQ(Done("0 changed, 0 renamed, 0 to add, 0 to delete"), r.out);
       EXPECT_EQ(ReportHeader("1.wrl", row.nets, "2.wrl", row.nets) + testsupport::kNoDifferenceEnd,
                 MaskStamp(ReadFile(dir_ / "out.rep")));
     } else {
@@ -128,10 +129,7 @@ TEST_F(BraxLimits, FieldsAtTheirWidthsAndOnePast) {
           Two("LINE", "U2-1", "123456789012") + Two("CUT", "U3-1", "123456789012") +
           One("RENAME_AT_THE_22ND_CHX", "U4-1"));
   EXPECT_EQ(0, r.status);
-  EXPECT_EQ(
-      kBanner +
-          " Summary : 1 changed, 1 renamed, 0 to add, 0 to delete\n Done ..  Output : out.rep \n",
-      r.out);
+  EXPECT_EQ(Done("1 changed, 1 renamed, 0 to add, 0 to delete"), r.out);
   EXPECT_EQ("", r.err);
   // clang-format off
   EXPECT_EQ(ReportHeader("1.wrl", 4, "2.wrl", 4) +

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -275,33 +276,79 @@ TEST_F(BraxOptions, JsonFollowsTheReportsRules) {
   }
   EXPECT_EQ(ReadFile(TestData("a.wrl")), ReadFile(dir_ / "a.wrl"));
 
-  // A document that cannot be put in place: the report is complete, no part
-  // of the document is left, and an earlier file of that name is untouched.
-  RunResult r = Run({"--json", "no/such/d.json", "a.wrl", "b.wrl", "r.rep"});
-  EXPECT_EQ(1, r.status);
-  EXPECT_EQ(kBanner + "ERROR: Can't write JSON file no/such/d.json: No such file or directory\n",
-            r.out);
-  EXPECT_EQ(MaskStamp(ReadFile(TestData("worked_example.rep"))), MaskStamp(ReadFile(dir_ / "r.rep")));
-  r = Run({"--json", "folder.json", "a.wrl", "b.wrl", "r.rep"});
-  EXPECT_EQ(1, r.status);
-  // The platform's own text: Windows refuses a folder as any file it cannot replace.
-  EXPECT_EQ(kBanner + "ERROR: Can't write JSON file folder.json: " +
-                (testsupport::TargetIsWindows() ? "Permission denied" : "Is a directory") + "\n",
-            r.out);
-  // Nothing else is left in the folder.
-  std::vector<std::string> names;
-  if (DIR* d = opendir(dir_.path().c_str())) {
-    while (const dirent* e = readdir(d))
-      if (e->d_name[0] != '.') names.push_back(e->d_name);
-    closedir(d);
+  // A document that cannot be made or finished: the report is not replaced
+  // either, and nothing else is left in the folder.
+  WriteFile(dir_ / "r.rep", "earlier report\r\n");
+  struct Failure {
+    const char* json;
+    std::string out;
+  };
+  std::vector<Failure> failures = {
+      {"no/such/d.json",
+       kBanner + "ERROR: Can't write JSON file no/such/d.json: No such file or directory\n"},
+      // The platform's own text: Windows refuses a folder as any file it cannot replace.
+      {"folder.json", kBanner + "ERROR: Can't write JSON file folder.json: " +
+                          (testsupport::TargetIsWindows() ? "Permission denied" : "Is a directory") +
+                          "\n"},
+  };
+  if (!testsupport::TargetIsWindows())
+    failures.push_back(
+        {"/dev/full", kBanner + "ERROR: Can't write JSON file /dev/full: No space left on device\n"});
+  for (const Failure& f : failures) {
+    SCOPED_TRACE(f.json);
+    RunResult r = Run({"--json", f.json, "a.wrl", "b.wrl", "r.rep"});
+    EXPECT_EQ(1, r.status);
+    EXPECT_EQ(f.out, r.out);
+    EXPECT_EQ("earlier report\r\n", ReadFile(dir_ / "r.rep"));
+    std::vector<std::string> names;
+    if (DIR* d = opendir(dir_.path().c_str())) {
+      while (const dirent* e = readdir(d))
+        if (e->d_name[0] != '.') names.push_back(e->d_name);
+      closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(std::vector<std::string>({"a.wrl", "b.wrl", "folder.json", "old.json", "r.rep"}),
+              names);
+    EXPECT_EQ("earlier\n", ReadFile(dir_ / "old.json"));
   }
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(std::vector<std::string>({"a.wrl", "b.wrl", "folder.json", "old.json", "r.rep"}), names);
-  EXPECT_EQ("earlier\n", ReadFile(dir_ / "old.json"));
-  // A complete run replaces it.
+  // Two names of one file that is not there yet.
+  RunResult r = Run({"--json", "./new.rep", "a.wrl", "b.wrl", "new.rep"});
+  EXPECT_EQ(1, r.status);
+  EXPECT_EQ(kBanner + "ERROR: JSON file ./new.rep would overwrite report file new.rep\n", r.out);
+  EXPECT_FALSE(Exists(dir_ / "new.rep"));
+  // A complete run replaces both.
   r = Run({"--json", "old.json", "a.wrl", "b.wrl", "r.rep"});
   EXPECT_EQ(0, r.status);
   EXPECT_EQ(4, nlohmann::json::parse(ReadFile(dir_ / "old.json"))["counts"]["pairs"]);
+  EXPECT_EQ(MaskStamp(ReadFile(TestData("worked_example.rep"))), MaskStamp(ReadFile(dir_ / "r.rep")));
+  EXPECT_FALSE(Exists(dir_ / "r.rep.brax-lock"));
+  // A file of the lock's name that holds anything is no lock: left as it is.
+  WriteFile(dir_ / "r.rep.brax-lock", "mine\n");
+  r = Run({"--json", "old.json", "a.wrl", "b.wrl", "r.rep"});
+  EXPECT_EQ(0, r.status);
+  EXPECT_EQ("mine\n", ReadFile(dir_ / "r.rep.brax-lock"));
+}
+
+TEST_F(BraxOptions, RacingRunsLeaveOneRunsPair) {
+  // Two runs of other inputs write the same report and document names at
+  // once: afterwards both files are whole and come from the same run.
+  WriteFile(dir_ / "c.wrl", ReadFile(dir_ / "b.wrl"));
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE(round);
+    RunResult first, second;
+    std::thread one([&] { first = Run({"--json", "d.json", "a.wrl", "b.wrl", "d.rep"}); });
+    std::thread two([&] { second = Run({"--json", "d.json", "c.wrl", "a.wrl", "d.rep"}); });
+    one.join();
+    two.join();
+    ASSERT_EQ(0, first.status) << first.out;
+    ASSERT_EQ(0, second.status) << second.out;
+    const std::string report = ReadFile(dir_ / "d.rep");
+    const nlohmann::json doc = nlohmann::json::parse(ReadFile(dir_ / "d.json"));
+    const std::string file1 = doc["file1"]["name"];
+    EXPECT_NE(std::string::npos, report.find("File1 = " + file1 + "  (5 nets)"));
+    EXPECT_EQ(brax::BodyOfReport(report), brax::BodyFromJson(doc));
+    EXPECT_FALSE(Exists(dir_ / "d.rep.brax-lock"));
+  }
 }
 
 TEST_F(BraxOptions, JsonStaysValidForBytesThatAreNotUtf8) {
@@ -575,6 +622,18 @@ TEST_F(BraxOptions, IgnoredRenamesLeaveTheNodeChanges) {
   r = Run({"-q", "--ignore-renames", "r1.wrl", "r2.wrl", "r.rep"});
   EXPECT_EQ(0, r.status);
   r = Run({"-q", "r1.wrl", "r2.wrl", "r.rep"});
+  EXPECT_EQ(1, r.status);
+  // A board against its schematic as KiCad writes them: names in capitals and
+  // cut to their last 14 characters, pins on no net only in the schematic.
+  WriteFile(dir_ / "sch.wrl", Net("/mcu/usb/USB_DP", "U1-12", "J1-3") + Net("/mcu/usb/USB_DM", "U1-13", "J1-2") +
+                                  Net("Net-(U1-Pad5)", "U1-5") + Net("GND", "U1-7", "J1-5"));
+  WriteFile(dir_ / "brd.wrl", Net("MCU/USB/USB_DP", "U1-12", "J1-3") + Net("MCU/USB/USB_DM", "U1-13", "J1-2") +
+                                  Net("GND", "U1-7", "J1-5"));
+  r = Run({"-q", "--ignore-renames", "--ignore-single", "brd.wrl", "sch.wrl", "k.rep"});
+  EXPECT_EQ(0, r.status);
+  EXPECT_EQ("", r.err);
+  EXPECT_EQ("", brax::BodyOfReport(ReadFile(dir_ / "k.rep")));
+  r = Run({"-q", "--ignore-single", "brd.wrl", "sch.wrl", "k.rep"});
   EXPECT_EQ(1, r.status);
 }
 

@@ -116,9 +116,8 @@ bool WriteReport(ReportWriter* report, const ReportFrame& frame, const ComparedL
 std::string SummaryText(const DifferenceCounts& counts, const MatchOptions& options,
                         bool accepting) {
   std::string text = std::to_string(counts.changed) + " changed, " +
-                     std::to_string(counts.renamed) + " renamed, " +
-                     std::to_string(counts.to_add) + " to add, " +
-                     std::to_string(counts.to_delete) + " to delete";
+                     std::to_string(counts.renamed) + " renamed, " + std::to_string(counts.to_add) +
+                     " to add, " + std::to_string(counts.to_delete) + " to delete";
   if (options.pin_swaps) text += ", " + std::to_string(counts.swaps) + " swapped";
   if (options.ignore_single)
     text += ", " + std::to_string(counts.left_out) + " single-node nets left out";

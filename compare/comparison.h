@@ -42,12 +42,12 @@ struct ReportFrame {
 
 /// The counts of a comparison, as the console's summary line gives them.
 struct DifferenceCounts {
-  long changed = 0;    ///< pairs with a node entry in the body
-  long renamed = 0;    ///< rename lines in the body
-  long to_add = 0;     ///< nets listed to add
-  long to_delete = 0;  ///< nets listed to delete
-  long swaps = 0;      ///< swapped two-pin parts
-  long left_out = 0;   ///< one-node nets set aside, both lists
+  long changed = 0;          ///< pairs with a node entry in the body
+  long renamed = 0;          ///< rename lines in the body
+  long to_add = 0;           ///< nets listed to add
+  long to_delete = 0;        ///< nets listed to delete
+  long swaps = 0;            ///< swapped two-pin parts
+  long left_out = 0;         ///< one-node nets set aside, both lists
   long renames_ignored = 0;  ///< renames left out by --ignore-renames
   long accepted = 0;         ///< differences accepted by the waiver file
   long stale = 0;            ///< waiver lines that matched nothing
@@ -76,7 +76,8 @@ bool WriteReport(ReportWriter* report, const ReportFrame& frame, const ComparedL
 
 /// The console's summary line, without its line end:
 /// "2 changed, 1 renamed, 1 to add, 1 to delete" and the counts of the options on.
-std::string SummaryText(const DifferenceCounts& counts, const MatchOptions& options, bool accepting);
+std::string SummaryText(const DifferenceCounts& counts, const MatchOptions& options,
+                        bool accepting);
 
 }  // namespace brax
 

@@ -12,9 +12,9 @@ namespace brax {
 namespace {
 
 const std::string kFile1 =
-    NetLines("GND", {"C1-2", "U2-7", "C2-2", "U1-7"}) + NetLines("VCC", {"C1-1", "U1-14", "U2-14"}) +
-    NetLines("CLK", {"U1-1", "R3-1", "U2-3"}) + NetLines("NET7", {"R1-2", "U1-5"}) +
-    NetLines("OLDNET", {"R5-1", "R6-2"});
+    NetLines("GND", {"C1-2", "U2-7", "C2-2", "U1-7"}) +
+    NetLines("VCC", {"C1-1", "U1-14", "U2-14"}) + NetLines("CLK", {"U1-1", "R3-1", "U2-3"}) +
+    NetLines("NET7", {"R1-2", "U1-5"}) + NetLines("OLDNET", {"R5-1", "R6-2"});
 const std::string kFile2 =
     NetLines("GND", {"C1-2", "C3-2", "C4-2", "U1-7", "U3-7", "U4-7"}) +
     NetLines("VCC", {"C1-1", "U1-14", "U2-14"}) + NetLines("CLOCK", {"R3-1", "U1-1", "U3-1"}) +
@@ -118,8 +118,7 @@ TEST(Comparison, HeaderLinesOfTheOptionsAndAnUndatedClosing) {
   options.ignore_renames = true;
   options.pin_swaps = true;
   options.anonymous = {"N-*", "X?"};
-  const InProcessRun run =
-      Compare(kFile1 + NetLines("LONE", {"Q1-1"}), kFile2, frame, options);
+  const InProcessRun run = Compare(kFile1 + NetLines("LONE", {"Q1-1"}), kFile2, frame, options);
   // clang-format off
   EXPECT_EQ(
       "Wire list compare:\n"

@@ -66,7 +66,8 @@ std::string NoNetCause(const WatchedSource& source) {
            "or LF";
   const std::string& head = source.head();
   const std::size_t ctrl_z = head.find('\x1a');
-  if (ctrl_z != std::string::npos && head.find_first_not_of("\r\n\x1a", ctrl_z) != std::string::npos)
+  if (ctrl_z != std::string::npos &&
+      head.find_first_not_of("\r\n\x1a", ctrl_z) != std::string::npos)
     return "a Ctrl-Z byte ends the input before any net";
   return std::string();
 }

@@ -29,7 +29,7 @@ long TextByteSource::Read(char* buffer, std::size_t size) {
 }
 
 BlockWriter::~BlockWriter() {
-  if (owns_file_) {
+  if (owns_file_ || !temp_.empty()) {
     Discard();
   } else {
     Flush();
@@ -125,28 +125,39 @@ bool BlockWriter::Flush() {
   return error_.empty();
 }
 
-bool BlockWriter::Commit() {
+bool BlockWriter::Close() {
   Flush();
-  if (!owns_file_) return error_.empty();
-  errno = 0;
-  const bool closed = std::fclose(file_) == 0;
-  if (!closed) Fail(ErrnoText());
-  file_ = nullptr;
-  owns_file_ = false;
-  if (temp_.empty()) return error_.empty();
+  if (owns_file_) {
+    errno = 0;
+    if (std::fclose(file_) != 0) Fail(ErrnoText());
+    file_ = nullptr;
+    owns_file_ = false;
+  }
+  if (!error_.empty() && !temp_.empty()) {
+    std::remove(temp_.c_str());
+    temp_.clear();
+  }
+  return error_.empty();
+}
+
+bool BlockWriter::Commit() {
+  if (!Close() || temp_.empty()) return error_.empty();
   std::string reason;
-  if (error_.empty() && !text_io_platform::MoveOver(temp_, replace_, &reason)) Fail(reason);
-  if (!error_.empty()) std::remove(temp_.c_str());
+  if (!text_io_platform::MoveOver(temp_, replace_, &reason)) {
+    Fail(reason);
+    std::remove(temp_.c_str());
+  }
   temp_.clear();
   return error_.empty();
 }
 
 void BlockWriter::Discard() {
   used_ = 0;
-  if (!owns_file_) return;
-  std::fclose(file_);
-  file_ = nullptr;
-  owns_file_ = false;
+  if (owns_file_) {
+    std::fclose(file_);
+    file_ = nullptr;
+    owns_file_ = false;
+  }
   if (!temp_.empty()) std::remove(temp_.c_str());
   temp_.clear();
 }

@@ -124,8 +124,13 @@ class BlockWriter {
 
   /// Hands the buffer on; false once any write has failed.
   bool Flush();
-  /// Flushes, closes and, for an output opened on a target, moves it over
-  /// the target. False, with the reason in error(), when any step failed:
+  /// Flushes and closes. An output opened on a target stays in its new file
+  /// until Commit moves it (or Discard removes it), so that two outputs can
+  /// both be complete before either replaces its target. False, with the
+  /// reason in error(), when any step failed: the new file is removed then.
+  bool Close();
+  /// Flushes, closes (where Close has not) and, for an output opened on a
+  /// target, moves it over the target. False, with the reason in error(), when any step failed:
   /// the new file is removed then and the target is as it was.
   bool Commit();
   /// Closes and removes the new file of an output opened on a target; the

@@ -55,8 +55,7 @@ std::string InputStem(const std::string& path) {
 
 void FailExit(int code, const std::string& reason) {
   static const char* const kMessages[] = {"", "Can't open input file \n",
-                                          "Can't open output file \n",
-                                          "Error processing file \n"};
+                                          "Can't open output file \n", "Error processing file \n"};
   std::fflush(stdout);
   std::fprintf(stderr, "%s: %s\n", kMessages[code], reason.c_str());
   std::exit(code);
@@ -86,9 +85,7 @@ long InputBound::Read(char* buffer, std::size_t size) {
   return overrun() ? -1 : got;
 }
 
-std::string InputBound::ErrorText() const {
-  return overrun() ? overrun_ : source_->ErrorText();
-}
+std::string InputBound::ErrorText() const { return overrun() ? overrun_ : source_->ErrorText(); }
 
 int RunConversion(const FenmarkCommandLine& line, const ConversionTexts& texts,
                   ConversionStep* step) {

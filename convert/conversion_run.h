@@ -67,8 +67,8 @@ class ConversionStep {
 
 /// The texts of a converting program.
 struct ConversionTexts {
-  ConverterTexts command;   ///< --help, --version, banner and usage lines
-  const char* program;      ///< the program's name in the refusal to replace a file
+  ConverterTexts command;  ///< --help, --version, banner and usage lines
+  const char* program;     ///< the program's name in the refusal to replace a file
   /// The start of the header comment that this program writes: a file of the
   /// derived name that does not begin with it is not replaced.
   const char* written_mark;

@@ -86,8 +86,10 @@ TEST(ForeignFormat, TellsPlainlyOtherFormatsOnly) {
   };
   const Row rows[] = {
       {"KiCad", "(export (version D)\n", "a KiCad netlist"},
-      {"KiCad after a UTF-8 mark and blank lines", "\xEF\xBB\xBF\r\n  (export\n", "a KiCad netlist"},
-      {"IPC-D-356 by its job record", "C  made by a tool\r\nP  JOB   X\r\n", "an IPC-D-356 netlist"},
+      {"KiCad after a UTF-8 mark and blank lines", "\xEF\xBB\xBF\r\n  (export\n",
+       "a KiCad netlist"},
+      {"IPC-D-356 by its job record", "C  made by a tool\r\nP  JOB   X\r\n",
+       "an IPC-D-356 netlist"},
       {"IPC-D-356 by a 317 record", "C  x\n317GND  R1  -2\n", "an IPC-D-356 netlist"},
       {"a wire list by its comment", "% layout\r\n", "a wire list"},
       {"a wire list by its columns", "\r\n  GND                     R1-2\r\n", "a wire list"},

@@ -60,9 +60,8 @@ class WarningPrinter : public ConvertWarnings {
     if (format == nullptr) return;
     // A wire list is read as it is; the netlists of other tools are converted.
     const bool wire_list = std::strcmp(format, "a wire list") == 0;
-    std::fprintf(stderr, "Warning: %s looks like %s, not an Orcad netlist; %s\n",
-                 netlist_.c_str(), format,
-                 wire_list ? "brax reads it as it is" : "wrl-import converts it");
+    std::fprintf(stderr, "Warning: %s looks like %s, not an Orcad netlist; %s\n", netlist_.c_str(),
+                 format, wire_list ? "brax reads it as it is" : "wrl-import converts it");
   }
 
  private:
@@ -82,10 +81,10 @@ class FenmarkStep : public ConversionStep {
     ConvertFailure convert_failure;
     if (ConvertNetSection(&source, out, storage_, &convert_failure, &warnings)) return true;
     failure->code = kProcessingFailure;
-    failure->reason = convert_failure.read_error
-                          ? "can't read " + name + ": " + convert_failure.reason
-                          : name + ":" + std::to_string(convert_failure.line) + ": " +
-                                convert_failure.reason;
+    failure->reason =
+        convert_failure.read_error
+            ? "can't read " + name + ": " + convert_failure.reason
+            : name + ":" + std::to_string(convert_failure.line) + ": " + convert_failure.reason;
     return false;
   }
 

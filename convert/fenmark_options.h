@@ -28,12 +28,12 @@ FenmarkCommandLine ParseFenmarkCommandLine(int argc, char** argv,
 
 /// The texts of a program that takes the converter's command line.
 struct ConverterTexts {
-  const char* help;           ///< the whole --help text
-  const char* name;           ///< the name that --version prints before the version
-  const char* version;        ///< the version
-  const char* format_version; ///< the version of the wire list format written
-  const char* banner;         ///< the first line of every run
-  const char* options_usage;  ///< the usage line after a faulty option
+  const char* help;            ///< the whole --help text
+  const char* name;            ///< the name that --version prints before the version
+  const char* version;         ///< the version
+  const char* format_version;  ///< the version of the wire list format written
+  const char* banner;          ///< the first line of every run
+  const char* options_usage;   ///< the usage line after a faulty option
 };
 
 /// The start of a run: answers --help and --version (status 0), or writes

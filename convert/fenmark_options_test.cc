@@ -53,7 +53,7 @@ TEST(FenmarkOptions, CommandLineTable) {
     /// The wire lists the run leaves, with their bytes.
     std::vector<std::pair<std::string, std::string>> written;
     std::string input = "/dev/null";  ///< the standard input: a file of the folder or a path
-    bool posix_only = false;          ///< a device or file that the Windows build has not
+    bool posix_only = false;          ///< not run against the Windows build under Wine
   };
   const std::string endless =
       "Error processing file \n: /dev/zero: a line runs past 1048576 bytes without a line feed: "
@@ -91,9 +91,10 @@ TEST(FenmarkOptions, CommandLineTable) {
        "a.alt"},
       {"- with three names", {"-", "out.wrl", "x"}, kBanner + kOptionsUsage, kNeedsName, 1, {},
        "a.alt"},
+      // (Wine gives a standard input redirected from a Unix file no identity.)
       {"the standard input is the named wire list", {"-", "a.alt"}, kBanner,
        "Can't open output file \n: a.alt is the netlist - itself; it is left as it is\n", 2, {},
-       "a.alt"},
+       "a.alt", true},
       {"a KiCad netlist: said, and converted as the rules say", {"kicad.net", "out.wrl"},
        kBanner + Saved("out.wrl"), Foreign("kicad.net", "a KiCad netlist"), 0,
        {{"out.wrl", kHeader}}},

@@ -144,8 +144,8 @@ RunResult RunToolWithInput(const std::string& exe, const std::vector<std::string
 }
 
 RunResult RunToolWithPipe(const std::string& exe, const std::vector<std::string>& args,
-                          const std::string& cwd, const std::string& fifo,
-                          const std::string& bytes, bool as_stdin) {
+                          const std::string& cwd, const std::string& fifo, const std::string& bytes,
+                          bool as_stdin) {
   signal(SIGPIPE, SIG_IGN);  // a tool that stops reading early ends the writing
   int fds[2] = {-1, -1};
   if (as_stdin) {

@@ -291,6 +291,36 @@ TEST_F(TextIoContract, TargetReplacedOnlyWhenComplete) {
   EXPECT_EQ("No such file or directory", nowhere.error());
 }
 
+TEST_F(TextIoContract, OutputsClosedFirstReplaceTheirTargetsOnlyInCommit) {
+  Write("a.txt", "old a\r\n");
+  Write("b.txt", "old b\r\n");
+  {
+    BlockWriter a, b;
+    ASSERT_TRUE(a.Open(Path("a.txt")));
+    ASSERT_TRUE(b.Open(Path("b.txt")));
+    a.Put("new a\n");
+    b.Put("new b\n");
+    ASSERT_TRUE(a.Close()) << a.error();
+    ASSERT_TRUE(b.Close()) << b.error();
+    // Both complete in their new files; neither target replaced yet.
+    EXPECT_EQ("old a\r\n", Read("a.txt"));
+    EXPECT_EQ("old b\r\n", Read("b.txt"));
+    EXPECT_EQ(4u, Listing().size());
+    ASSERT_TRUE(a.Commit()) << a.error();
+    EXPECT_EQ("new a\r\n", Read("a.txt"));
+    // A closed output that is given up (here by going out of scope) is removed.
+  }
+  EXPECT_EQ("old b\r\n", Read("b.txt"));
+  EXPECT_EQ((Names{"a.txt", "b.txt"}), Listing());
+  BlockWriter c;
+  ASSERT_TRUE(c.Open(Path("b.txt")));
+  c.Put("dropped\n");
+  ASSERT_TRUE(c.Close());
+  c.Discard();
+  EXPECT_EQ("old b\r\n", Read("b.txt"));
+  EXPECT_EQ((Names{"a.txt", "b.txt"}), Listing());
+}
+
 TEST_F(TextIoContract, LeftoversOfEndedRunsRemoved) {
   Write("out.txt", "earlier\r\n");
   const std::string mine = "out.txt." + std::to_string(ProcessNumber()) + "-0.tmp";

@@ -65,9 +65,8 @@ TEST(TextIoCopies, CodeLinesIgnoreCommentsNamespaceAndGuardOnly) {
   const std::string a =
       "// one tool\n#ifndef A_H_\nnamespace a {\nconst char* k = \"x//y\";  // note\n"
       "/* block\n   comment */\nint f();\n}  // namespace a\n";
-  const std::string b =
-      "// the other tool, said otherwise\n#ifndef B_H_\nnamespace b {\n"
-      "const char* k = \"x//y\";\nint f();\n}  // namespace b\n";
+  const std::string b = "// the other tool, said otherwise\n#ifndef B_H_\nnamespace b {\n"
+                        "const char* k = \"x//y\";\nint f();\n}  // namespace b\n";
   EXPECT_EQ(CodeLines(a, "a", "A_H_"), CodeLines(b, "b", "B_H_"));
   const std::vector<std::string> expected = {"#ifndef GUARD", "namespace NS {",
                                              "const char* k = \"x//y\";", "int f();", "}"};

@@ -100,10 +100,10 @@ class ImportStep : public fenmark::ConversionStep {
     };
     ImportFailure import_failure;
     if (ImportNetlist(format_, &text, ipc_.get(), out, warn, &import_failure, quiet_)) return true;
-    failure->reason = import_failure.read_error
-                          ? "can't read " + name + ": " + import_failure.reason
-                          : name + ":" + std::to_string(import_failure.line) + ": " +
-                                import_failure.reason;
+    failure->reason =
+        import_failure.read_error
+            ? "can't read " + name + ": " + import_failure.reason
+            : name + ":" + std::to_string(import_failure.line) + ": " + import_failure.reason;
     return false;
   }
 
@@ -117,8 +117,7 @@ class ImportStep : public fenmark::ConversionStep {
 }  // namespace
 
 std::string HeaderComment(NetlistFormat format) {
-  return std::string(kHeaderStart) + FormatName(format) +
-         " to PCAD wire list \n\n\n";
+  return std::string(kHeaderStart) + FormatName(format) + " to PCAD wire list \n\n\n";
 }
 
 bool ImportNetlist(NetlistFormat format, TextInput* input, IpcStorage* ipc,
