@@ -4,11 +4,20 @@ checks that the wire list joins exactly the same sets of nodes as the input.
 Each KiCad s-expression netlist is also written here as a legacy KiCad netlist
 and converted again.
 
+A schematic netlist and the same board's IPC-D-356 file side by side
+(NAME.kicad.net or NAME.legacy.net, and NAME.d356 or NAME.ipc) are also run
+through the KiCad recipe when brax is given:
+  wrl-import NAME.kicad.net s.wrl; wrl-import NAME.d356 l.wrl
+  brax --ignore-renames --ignore-single --exit-code l.wrl s.wrl r.rep
+NAME.pair holds what that must give, written out: a line "status N", then the
+report's body exactly (nothing for a board that matches). Lines before it may
+name the files when they are not NAME's: "schematic FILE", "layout FILE".
+
 Both sides are read here, by readers of this script's own: the input by the
 formats' rules, the wire list by the fixed columns a wire list reader takes.
 A file of another format must be refused, never converted into an empty list.
 
-Usage: check_realdata.py WRL_IMPORT SOURCES_DIR WORK_DIR [EMULATOR...]
+Usage: check_realdata.py [--brax BRAX] WRL_IMPORT SOURCES_DIR WORK_DIR [EMULATOR...]
 """
 import collections
 import os
@@ -115,6 +124,25 @@ def legacy_nets(text):
     return list(nets.items())
 
 
+def legacy_pin_list_nets(text):
+    """(name, nodes) of the "{ Pin List by Nets" block that some legacy netlists
+    carry after their components: a second, separately written view of the
+    same connectivity. Empty when the file has no such block."""
+    start = text.find("\n{ Pin List by Nets")
+    if start < 0:
+        return []
+    nets = []
+    for line in text[start:].split("\n")[2:]:
+        if line.startswith("}"):
+            break
+        if line.startswith("Net "):
+            nets.append((line.split('"')[1], []))
+        elif line.strip():
+            ref, pin = line.split()
+            nets[-1][1].append(ref + "-" + pin)
+    return nets
+
+
 def wire_list_nets(data):
     """(name, nodes) of a wire list, read by its fixed columns."""
     nets = []
@@ -174,9 +202,65 @@ def check(tool, emulator, path, expected, work):
     return failures
 
 
+def report_body(report):
+    """The body of a brax report: between the header's hyphen line (and the
+    empty line after it) and the closing line, CRs dropped."""
+    text = report.decode("latin-1").replace("\r", "")
+    rule = "-" * 46 + "\n\n"
+    start = text.index(rule) + len(rule)
+    return text[start:text.rindex("\n\nEnd of compare")]
+
+
+def read_pair(path):
+    """(files, status, body) of a NAME.pair: the "schematic"/"layout" names
+    before its "status N" line, N, and the report body that follows."""
+    with open(path, "rb") as f:
+        lines = f.read().decode("latin-1").replace("\r", "").split("\n")
+    files = {}
+    for k, line in enumerate(lines):
+        key, value = line.split(None, 1)
+        if key == "status":
+            return files, int(value), "\n".join(lines[k + 1:])
+        files[key] = value
+    raise ValueError("%s: no status line" % path)
+
+
+def check_pair(tool, brax, emulator, schematic, layout, expected_path, work):
+    """Runs the KiCad recipe on a schematic netlist and its board's IPC-D-356
+    file; the number of faults found against NAME.pair."""
+    _, want_status, want_body = read_pair(expected_path)
+    name = os.path.basename(expected_path)
+    s_wrl, l_wrl, rep = (os.path.join(work, name + x) for x in (".s.wrl", ".l.wrl", ".rep"))
+    for path in (s_wrl, l_wrl, rep):
+        if os.path.exists(path):
+            os.remove(path)
+    for source, out in ((schematic, s_wrl), (layout, l_wrl)):
+        run = subprocess.run(emulator + [tool, source, out], capture_output=True)
+        if run.returncode != 0:
+            print("%s: wrl-import %s: status %d" % (name, os.path.basename(source), run.returncode))
+            return 1
+    run = subprocess.run(emulator + [brax, "--ignore-renames", "--ignore-single", "--exit-code",
+                                     l_wrl, s_wrl, rep], capture_output=True)
+    body = None
+    if run.returncode in (0, 1) and os.path.exists(rep):
+        with open(rep, "rb") as f:
+            body = report_body(f.read())
+    if run.returncode == want_status and body == want_body:
+        print("%s: the recipe gives status %d and the expected body (%d lines)"
+              % (name, want_status, want_body.count("\n")))
+        return 0
+    print("%s: the recipe gives status %d, expected %d" % (name, run.returncode, want_status))
+    print("  body:\n" + (body if body is not None else run.stderr.decode()))
+    return 1
+
+
 def main():
-    tool, sources, work = sys.argv[1:4]
-    emulator = sys.argv[4:]
+    args = sys.argv[1:]
+    brax = None
+    if args[:1] == ["--brax"]:
+        brax, args = args[1], args[2:]
+    tool, sources, work = args[:3]
+    emulator = args[3:]
     os.makedirs(work, exist_ok=True)
     failures = 0
     for name in sorted(os.listdir(sources)):
@@ -195,6 +279,10 @@ def main():
                 failures += check(tool, emulator, legacy, legacy_nets(legacy_text(expected)), work)
         elif name.endswith(".legacy.net"):
             expected = legacy_nets(text)
+            listed = legacy_pin_list_nets(text.replace("\r", ""))
+            if listed and node_sets(listed) != node_sets(expected):
+                print("%s: its pin list by nets and its components disagree" % name)
+                failures += 1
         elif name.endswith((".ipc", ".d356")):
             expected = ipc_nets(text)
         elif name.endswith(".rpt"):
@@ -211,6 +299,22 @@ def main():
             failures += not ok
             continue
         failures += check(tool, emulator, path, expected, work)
+    names = set(os.listdir(sources))
+    for name in sorted(names):
+        if not name.endswith(".pair"):
+            continue
+        stem = name[:-len(".pair")]
+        named = read_pair(os.path.join(sources, name))[0]
+        schematic = [named["schematic"]] if "schematic" in named else [
+            stem + x for x in (".kicad.net", ".legacy.net") if stem + x in names]
+        layout = [named["layout"]] if "layout" in named else [
+            stem + x for x in (".d356", ".ipc") if stem + x in names]
+        if len(schematic) != 1 or len(layout) != 1 or brax is None:
+            print("%s: needs one schematic netlist, one board file and brax" % name)
+            failures += 1
+            continue
+        failures += check_pair(tool, brax, emulator, os.path.join(sources, schematic[0]),
+                               os.path.join(sources, layout[0]), os.path.join(sources, name), work)
     sys.exit(1 if failures else 0)
 
 
