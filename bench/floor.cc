@@ -22,7 +22,8 @@ int main(int argc, char** argv) {
     if (in == nullptr) return 1;
     std::setvbuf(in, nullptr, _IONBF, 0);
     std::size_t got;
-    while ((got = std::fread(block.data(), 1, block.size(), in)) > 0) sum += static_cast<unsigned char>(block[got - 1]);
+    while ((got = std::fread(block.data(), 1, block.size(), in)) > 0)
+      sum += static_cast<unsigned char>(block[got - 1]);
     std::fclose(in);
   }
   std::memset(block.data(), ' ', block.size());

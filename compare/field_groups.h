@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "fixed_compare.h"
 #include "big_pages.h"
+#include "fixed_compare.h"
 #include "net_table.h"
 #include "prefetch.h"
 

@@ -68,8 +68,8 @@ inline bool LoadAndPair(const std::uint8_t* data, std::size_t size, FuzzStorage*
     };
     std::string text;
     for (int k = 0; k < storage->file1.count && k < 3; ++k)
-      text += "net " + name(storage->file1, k) + "\ndelete " + name(storage->file1, k) +
-              "\nnode " + name(storage->file1, k) + " +U1-1\n";
+      text += "net " + name(storage->file1, k) + "\ndelete " + name(storage->file1, k) + "\nnode " +
+              name(storage->file1, k) + " +U1-1\n";
     for (int k = 0; k < storage->file2.count && k < 3; ++k)
       text += "add " + name(storage->file2, k) + "\nrename A " + name(storage->file2, k) + "\n";
     if (!ParseAcceptances(text, "w", &waivers, &err)) std::abort();

@@ -130,10 +130,10 @@ void MatchByName(const ComparedLists& lists, MatchIndexes* indexes, Pairing* pai
   for (int k = 0; k < n2; ++k) {
     const std::uint32_t item = static_cast<std::uint32_t>(k);
     if (k + kAhead < n2) groups.PrefetchSlot(added.Of(item + kAhead, name2).tag);
-    first_of_name[k] = !pairing->anonymous2[k] &&
-                               groups.Add(file2->starts[k], added.Of(item, name2).tag, item)
-                           ? 1
-                           : 0;
+    first_of_name[k] =
+        !pairing->anonymous2[k] && groups.Add(file2->starts[k], added.Of(item, name2).tag, item)
+            ? 1
+            : 0;
   }
   const unsigned char* matched2 = file2->matched.data();
   auto taken = [matched2](std::uint32_t net) { return matched2[net] != 0; };
@@ -141,7 +141,7 @@ void MatchByName(const ComparedLists& lists, MatchIndexes* indexes, Pairing* pai
   const int n1 = file1->count;
   Ahead looked_up;
   auto name1 = [file1](std::uint32_t a) { return file1->Name(static_cast<int>(a)); };
-  int guess = 0;  // the File2 net after the last partner
+  int guess = 0;         // the File2 net after the last partner
   bool in_order = true;  // the last partner was the File2 net guessed for it
   for (int a = 0; a < n1; ++a) {
     if (pairing->anonymous1[a]) continue;
@@ -187,9 +187,11 @@ void SetAsideSingleNodeNets(const ComparedLists& lists, Pairing* pairing) {
     }
   }
   for (int a = 0; a < file1->count; ++a)
-    if (!file1->matched[a] && file1->NodeCount(a) == 1) file1->matched[a] = pairing->left_out1[a] = 1;
+    if (!file1->matched[a] && file1->NodeCount(a) == 1)
+      file1->matched[a] = pairing->left_out1[a] = 1;
   for (int b = 0; b < file2->count; ++b)
-    if (!file2->matched[b] && file2->NodeCount(b) == 1) file2->matched[b] = pairing->left_out2[b] = 1;
+    if (!file2->matched[b] && file2->NodeCount(b) == 1)
+      file2->matched[b] = pairing->left_out2[b] = 1;
   pairing->left_out_count1 = static_cast<int>(
       std::count(pairing->left_out1.data(), pairing->left_out1.data() + file1->count, 1));
   pairing->left_out_count2 = static_cast<int>(
@@ -311,7 +313,8 @@ void FindPinSwaps(const ComparedLists& lists, Pairing* pairing) {
     const Pin* q = &part.pins[1];
     if (p->count[0] != 1 || p->count[1] != 1 || q->count[0] != 1 || q->count[1] != 1) continue;
     const int a = p->net[0], c = q->net[0];
-    if (a == c || pairing->paired_by[a] == kUnpaired || pairing->paired_by[c] == kUnpaired) continue;
+    if (a == c || pairing->paired_by[a] == kUnpaired || pairing->paired_by[c] == kUnpaired)
+      continue;
     if (static_cast<int>(pairing->partner[a]) != q->net[1] ||
         static_cast<int>(pairing->partner[c]) != p->net[1])
       continue;
@@ -379,7 +382,8 @@ void FoldLetterCase(NetTable* shown, NetTable* keys) {
       moved.assign(first, first + bytes);
       for (int i = 0; i < n; ++i)
         std::memcpy(first + static_cast<std::size_t>(i) * kNodeField,
-                    moved.data() + static_cast<std::size_t>(order[static_cast<std::size_t>(i)]) * kNodeField,
+                    moved.data() +
+                        static_cast<std::size_t>(order[static_cast<std::size_t>(i)]) * kNodeField,
                     kNodeField);
     }
   }

@@ -16,9 +16,7 @@ constexpr int kSecondNodeStart = 46;
 
 /// The character at index i, a space where the line has ended: a short line
 /// reads as if filled out with spaces.
-unsigned char CharAt(const WireLine& line, int i) {
-  return i < line.length ? line.text[i] : ' ';
-}
+unsigned char CharAt(const WireLine& line, int i) { return i < line.length ? line.text[i] : ' '; }
 
 /// True when a window that the loader copies from a line of `length`
 /// characters reaches past its end: the name (columns 2 to 23) of a line
@@ -36,8 +34,7 @@ bool WindowsPassEnd(int length) {
 void CopyNodeWindow(const WireLine& line, int start, unsigned char* out) {
   static_assert(kLinePadding >= kNodeChars, "a window past the line end stays in the padding");
   int from = start;
-  while (from + static_cast<int>(kNodeChars) < line.length &&
-         line.text[from + kNodeChars] != ' ')
+  while (from + static_cast<int>(kNodeChars) < line.length && line.text[from + kNodeChars] != ' ')
     ++from;
   std::memcpy(out, line.text + from, kNodeChars);
   out[kNodeChars] = 0;
@@ -80,7 +77,8 @@ void InsertionSort(int count, unsigned char* first) {
     }
     nodes[at] = node;
   }
-  for (int i = 0; i < count; ++i) StoreNode(nodes[i], first + static_cast<std::size_t>(i) * kNodeField);
+  for (int i = 0; i < count; ++i)
+    StoreNode(nodes[i], first + static_cast<std::size_t>(i) * kNodeField);
 }
 
 /// Node i of a run of `Stride`-byte fields that begin with its 12 bytes.
@@ -153,7 +151,8 @@ void RadixSort(int count, unsigned char* first, SortScratch* scratch) {
   }
   if (in_spare)
     for (int i = 0; i < count; ++i)
-      std::memcpy(fields.At(static_cast<std::size_t>(i)), spare.At(static_cast<std::size_t>(i)), kNodeChars);
+      std::memcpy(fields.At(static_cast<std::size_t>(i)), spare.At(static_cast<std::size_t>(i)),
+                  kNodeChars);
 }
 
 }  // namespace
@@ -167,12 +166,12 @@ void SortNetNodes(int count, unsigned char* first, SortScratch* scratch) {
   }
 }
 
-int LoadWireList(ByteSource* source, const std::string& name, NetTable* table,
-                 SortScratch* scratch, std::string* err, LoadWarnings* warnings) {
+int LoadWireList(ByteSource* source, const std::string& name, NetTable* table, SortScratch* scratch,
+                 std::string* err, LoadWarnings* warnings) {
   WireLineReader reader(source);
   WireLine line;
   unsigned char* arena = table->arena.data();
-  std::size_t used = 0;       // bytes in use, which is also the write position
+  std::size_t used = 0;  // bytes in use, which is also the write position
   int count = 0;
   bool have_net = false;
   std::size_t net_nodes = 0;  // first node position of the current net
@@ -219,7 +218,8 @@ int LoadWireList(ByteSource* source, const std::string& name, NetTable* table,
       return -1;
     }
     if (header || orphan) {
-      static_assert(kNameStart + kNameChars <= kLinePadding, "a name past the line end stays in the padding");
+      static_assert(kNameStart + kNameChars <= kLinePadding,
+                    "a name past the line end stays in the padding");
       if (header)
         std::memcpy(arena + used, line.text + kNameStart, kNameChars);
       else

@@ -39,8 +39,8 @@ class LoadWarnings {
 /// Fills `table` from the lines of `source` and returns the net count.
 /// On a limit or a read error it returns -1 with the message in `*err`;
 /// `name` is the file's name as typed, used only in messages.
-int LoadWireList(ByteSource* source, const std::string& name, NetTable* table,
-                 SortScratch* scratch, std::string* err, LoadWarnings* warnings = nullptr);
+int LoadWireList(ByteSource* source, const std::string& name, NetTable* table, SortScratch* scratch,
+                 std::string* err, LoadWarnings* warnings = nullptr);
 
 }  // namespace brax
 
