@@ -1,9 +1,13 @@
 // The floor of a tool's job: reads the input files whole and writes as many
 // bytes as the tool's output holds, in 1 MB blocks, with nothing in between.
+// Like the tools, it writes a new file beside the output and moves it over
+// the output's name once complete, so that both pay the same file system
+// costs of replacing a file.
 // Usage: floor OUTPUT_BYTES OUTPUT INPUT...
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 int main(int argc, char** argv) {
@@ -18,12 +22,14 @@ int main(int argc, char** argv) {
     if (in == nullptr) return 1;
     std::setvbuf(in, nullptr, _IONBF, 0);
     std::size_t got;
-    while ((got = std::fread(block.data(), 1, block.size(), in)) > 0) sum += static_cast<unsigned char>(block[got - 1]);
+    while ((got = std::fread(block.data(), 1, block.size(), in)) > 0)
+      sum += static_cast<unsigned char>(block[got - 1]);
     std::fclose(in);
   }
   std::memset(block.data(), ' ', block.size());
   block[0] = static_cast<char>(sum);
-  std::FILE* out = std::fopen(argv[2], "wb");
+  const std::string temporary = std::string(argv[2]) + ".floor.tmp";
+  std::FILE* out = std::fopen(temporary.c_str(), "wb");
   if (out == nullptr) return 1;
   std::setvbuf(out, nullptr, _IONBF, 0);
   for (unsigned long left = std::strtoul(argv[1], nullptr, 10); left > 0;) {
@@ -31,5 +37,6 @@ int main(int argc, char** argv) {
     if (std::fwrite(block.data(), 1, n, out) != n) return 1;
     left -= n;
   }
-  return std::fclose(out) == 0 ? 0 : 1;
+  if (std::fclose(out) != 0) return 1;
+  return std::rename(temporary.c_str(), argv[2]) == 0 ? 0 : 1;
 }

@@ -54,6 +54,7 @@ def main():
                for k, (name, nodes) in enumerate(many) if k % 100 != 7]
     write_wire_list(os.path.join(outdir, "many1.wrl"), many)
     write_wire_list(os.path.join(outdir, "many2.wrl"), changed)
+    many_changed = changed
 
     # 49,999 nets of one node each, every net renamed: the key-node pass pairs them all.
     nets = [("A%d" % k, ["U%d-%d" % (k // 100, k % 100)]) for k in range(49999)]
@@ -86,6 +87,36 @@ def main():
     rev2 = [(n, nodes) for n, nodes in rev2 if nodes]
     write_wire_list(os.path.join(outdir, "board1.wrl"), rev1)
     write_wire_list(os.path.join(outdir, "board2.wrl"), rev2)
+
+    # The rows above at half the limit, for the growth of the cost with the
+    # input, and `many` with File2 in another order: a generator of their own,
+    # so that the inputs above stay as they were.
+    extra = random.Random(2)
+    half = [("N%05d_SIG" % k, ["U%d-%d" % (k // 100, k % 100)] +
+             (["R%d-%d" % (k // 2, k % 2 + 1)] if k % 5 == 0 else [])) for k in range(24999)]
+    half_changed = [(name, [("Q" + n[1:]) if (k + i) % 50 == 0 else n for i, n in enumerate(nodes)])
+                    for k, (name, nodes) in enumerate(half) if k % 100 != 7]
+    write_wire_list(os.path.join(outdir, "many-half1.wrl"), half)
+    write_wire_list(os.path.join(outdir, "many-half2.wrl"), half_changed)
+    for label, first, second in (("shuffled", many, many_changed), ("shuffled-half", half, half_changed)):
+        second = list(second)
+        extra.shuffle(second)
+        write_wire_list(os.path.join(outdir, label + "1.wrl"), first)
+        write_wire_list(os.path.join(outdir, label + "2.wrl"), second)
+    half_nets = [("A%d" % k, ["U%d-%d" % (k // 100, k % 100)]) for k in range(24999)]
+    half_renamed = [("B%d" % k, nodes) for k, (_, nodes) in enumerate(half_nets)]
+    extra.shuffle(half_renamed)
+    write_wire_list(os.path.join(outdir, "renamed-half1.wrl"), half_nets)
+    write_wire_list(os.path.join(outdir, "renamed-half2.wrl"), half_renamed)
+    half_big = ["P%d-%d" % (i // 1000, i % 1000) for i in range(75000)]
+    extra.shuffle(half_big)
+    write_wire_list(os.path.join(outdir, "bignet-half1.wrl"), [("GND", half_big)])
+    write_wire_list(os.path.join(outdir, "bignet-half2.wrl"),
+                    [("GND", [n if i % 10 else "Q" + n[1:] for i, n in enumerate(half_big)])])
+    write_wire_list(os.path.join(outdir, "apart-half1.wrl"),
+                    [("X%d" % k, ["X%d-1" % k]) for k in range(24999)])
+    write_wire_list(os.path.join(outdir, "apart-half2.wrl"),
+                    [("Y%d" % k, ["Y%d-1" % k]) for k in range(24999)])
 
     # Netlists: a board of about 1 MB and one of about 100 MB.
     for label, nets_count in (("1mb", 22000), ("100mb", 2200000)):

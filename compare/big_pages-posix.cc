@@ -20,7 +20,8 @@ void* TakeStorage(std::size_t bytes) {
   // Mapped with a big page's room to spare, then cut to a block that starts
   // and ends on big page bounds.
   const std::size_t size = Rounded(bytes);
-  void* mapped = mmap(nullptr, size + kBigPage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  void* mapped =
+      mmap(nullptr, size + kBigPage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (mapped == MAP_FAILED) return nullptr;
   const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(mapped);
   const std::uintptr_t aligned = (start + kBigPage - 1) / kBigPage * kBigPage;

@@ -29,10 +29,9 @@ namespace brax {
 
 namespace {
 
-const char kBanner[] =
-    "\nBRAX ver 2.3 "
-    "\nCompares two PCAD Wire lists and reports the differences\n"
-    "Written by the Brax authors, version 2.3 by its maintainers, 2000\n";
+const char kBanner[] = "\nBRAX ver 2.3 "
+                       "\nCompares two PCAD Wire lists and reports the differences\n"
+                       "Written by the Brax authors, version 2.3 by its maintainers, 2000\n";
 const char kReportFormat[] = "2.3";
 const char kDefaultReport[] = "brax.rep";
 const char kStandardInput[] = "-";
@@ -84,8 +83,7 @@ bool IsLargeInput(std::FILE* file) {
 
 /// Opens and loads one list ("-" is the standard input); a file that cannot
 /// be opened ends the run. Returns true when its file holds 1 MB or more.
-bool LoadInput(const char* name, NetTable* table, SortScratch* scratch,
-               FileIdentity* identity) {
+bool LoadInput(const char* name, NetTable* table, SortScratch* scratch, FileIdentity* identity) {
   std::string open_error;
   const bool standard_input = std::strcmp(name, kStandardInput) == 0;
   std::FILE* file = standard_input ? OpenStandardInput(identity, &open_error)
@@ -107,9 +105,8 @@ bool LoadInput(const char* name, NetTable* table, SortScratch* scratch,
   if (count < 0) FatalError(err);
   if (const char* format = ForeignFormat(source.head())) {
     Warn(std::string(name) + " looks like " + format + ", not a wire list; " +
-         (std::strcmp(format, "an Orcad netlist") == 0
-              ? "fenmark converts it into one"
-              : "wrl-import converts it into one"));
+         (std::strcmp(format, "an Orcad netlist") == 0 ? "fenmark converts it into one"
+                                                       : "wrl-import converts it into one"));
   } else if (count == 0) {
     const std::string cause = NoNetCause(source);
     if (!cause.empty()) Warn(std::string(name) + " holds no net: " + cause);
@@ -327,8 +324,8 @@ int RunBrax(int argc, char** argv) {
                  std::strerror(errno));
   }
 
-  Say(g_console, " Summary : " +
-                     SummaryText(counts, options.match, !options.accept_file.empty()) + "\n");
+  Say(g_console,
+      " Summary : " + SummaryText(counts, options.match, !options.accept_file.empty()) + "\n");
   Say(g_console, " Done ..  Output : " + report_name + " \n");
   return options.exit_code && differ ? 1 : 0;
 }

@@ -10,21 +10,21 @@ namespace brax {
 
 /// How the nets are paired and compared; all off gives the plain comparison.
 struct MatchOptions {
-  bool ignore_case = false;    ///< ASCII letter case does not count in names and nodes
-  bool ignore_single = false;  ///< one-node nets take no part, as far as the rule says
-  bool pin_swaps = false;      ///< two-pin parts that exchanged nets get a section of their own
-  bool ignore_renames = false; ///< a pair under two names is no difference by its names
+  bool ignore_case = false;     ///< ASCII letter case does not count in names and nodes
+  bool ignore_single = false;   ///< one-node nets take no part, as far as the rule says
+  bool pin_swaps = false;       ///< two-pin parts that exchanged nets get a section of their own
+  bool ignore_renames = false;  ///< a pair under two names is no difference by its names
   std::vector<std::string> anonymous;  ///< wildcard patterns of machine-made names
 };
 
 struct BraxOptions {
   bool help = false;
   bool version = false;
-  bool exit_code = false;  ///< 0 same, 1 different, 2 failure
-  bool quiet = false;      ///< nothing on the standard output; implies exit_code
-  bool no_date = false;    ///< the closing line without a date
-  std::string json_file;   ///< empty: no JSON document; "-": the standard output
-  std::string accept_file; ///< the waiver file; empty: none
+  bool exit_code = false;   ///< 0 same, 1 different, 2 failure
+  bool quiet = false;       ///< nothing on the standard output; implies exit_code
+  bool no_date = false;     ///< the closing line without a date
+  std::string json_file;    ///< empty: no JSON document; "-": the standard output
+  std::string accept_file;  ///< the waiver file; empty: none
   MatchOptions match;
 };
 

@@ -10,8 +10,10 @@
 #include <cstdint>
 #include <cstring>
 
+#include "big_pages.h"
 #include "fixed_compare.h"
 #include "net_table.h"
+#include "prefetch.h"
 
 namespace brax {
 
@@ -33,6 +35,29 @@ inline std::uint32_t HashField(const unsigned char* field) {
   return static_cast<std::uint32_t>(h >> 32);
 }
 
+/// The storage that tables used one after the other share. Large pages are
+/// asked for only under the part that a table is about to use, and only
+/// where that part is 1 MB or more: a small table costs no 2 MB page.
+class SharedTableStorage {
+ public:
+  /// Takes `bytes` bytes; throws std::bad_alloc when memory cannot be had.
+  void Allocate(std::size_t bytes) { words_.Allocate(bytes / sizeof(std::uint64_t) + 1); }
+  /// Large pages are wanted where a table is large (the inputs are).
+  void PreferBigPages() { prefer_big_ = true; }
+  void* data() { return words_.data(); }
+  /// Called before the first `bytes` bytes are written.
+  void Prepare(std::size_t bytes) {
+    if (!prefer_big_ || bytes < kBigPageThreshold || bytes <= advised_) return;
+    brax::PreferBigPages(words_.data(), bytes);
+    advised_ = bytes;
+  }
+
+ private:
+  FixedBuffer<std::uint64_t> words_;
+  bool prefer_big_ = false;
+  std::size_t advised_ = 0;
+};
+
 template <int width>
 class FieldGroups {
  public:
@@ -43,32 +68,42 @@ class FieldGroups {
     return SlotsFor(max_items) * sizeof(Slot) + max_items * sizeof(std::uint32_t);
   }
 
-  /// Works in `storage` (StorageBytes(max_items) bytes, aligned as an
-  /// integer, not owned). Tables that are never used at the same time may
-  /// share it, so that its memory is touched once for both.
-  void Use(void* storage, std::size_t max_items) {
+  /// Works in `storage` (of StorageBytes(max_items) bytes or more, not
+  /// owned). Tables that are never used at the same time may share it, so
+  /// that its memory is touched once for both.
+  void Use(SharedTableStorage* storage, std::size_t max_items) {
+    storage_ = storage;
     max_slots_ = SlotsFor(max_items);
-    slots_ = static_cast<Slot*>(storage);
-    next_ = reinterpret_cast<std::uint32_t*>(slots_ + max_slots_);
+    slots_ = static_cast<Slot*>(storage->data());
   }
 
-  /// Empties the table for up to `items` additions; only the slots that
-  /// this many need are cleared.
-  void Reset(std::size_t items) {
+  /// Empties the table for up to `items` additions, whose keys lie in
+  /// `keys` (at the offsets given to Add; not owned, unchanged while the
+  /// table is used); only the slots that this many need are cleared.
+  void Reset(std::size_t items, const unsigned char* keys) {
+    keys_ = keys;
     size_ = SlotsFor(items);
     if (size_ > max_slots_) size_ = max_slots_;
+    storage_->Prepare(size_ * sizeof(Slot) + items * sizeof(std::uint32_t));
     std::memset(static_cast<void*>(slots_), 0, size_ * sizeof(Slot));
+    // The chains right after the slots in use, so that a small table
+    // touches no page beyond its own.
+    next_ = reinterpret_cast<std::uint32_t*>(slots_ + size_);
   }
 
-  /// Adds `item` (below the item count given to Use) under `key`; true when
-  /// it is the first item of its key.
-  bool Add(const unsigned char* key, std::uint32_t item) {
-    const std::uint32_t tag = Tag(HashField<width>(key));
-    Slot* slot = Probe(key, tag);
+  /// The tag of a key, which every call below takes beside it: a caller
+  /// that looks a key up in steps works it out once.
+  static std::uint32_t TagOf(const unsigned char* key) { return Tag(HashField<width>(key)); }
+
+  /// Adds `item` (below the item count given to Use) under the key at
+  /// offset `key` of the key bytes, whose tag is `tag`; true when it is the
+  /// first item of its key.
+  bool Add(std::uint32_t key, std::uint32_t tag, std::uint32_t item) {
+    Slot* slot = Probe(keys_ + key, tag);
     next_[item] = kNone;
     if (slot->tag == 0) {
       slot->tag = tag;
-      std::memcpy(slot->key, key, width);
+      slot->key = key;
       slot->first = item;
       slot->last = item;
       return true;
@@ -82,20 +117,33 @@ class FieldGroups {
     return false;
   }
 
-  /// The group of `key`, or kNone when no item has that key.
-  std::uint32_t Find(const unsigned char* key) {
-    const Slot* slot = Probe(key, Tag(HashField<width>(key)));
+  /// The group of `key` (of tag `tag`), or kNone when no item has that key.
+  std::uint32_t Find(const unsigned char* key, std::uint32_t tag) {
+    const Slot* slot = Probe(key, tag);
     return slot->tag == 0 ? kNone : static_cast<std::uint32_t>(slot - slots_);
   }
 
-  /// Asks the memory for the slot where `key` would be looked up: a lookup
-  /// some steps later then finds it at hand.
-  void PrefetchSlot(const unsigned char* key) const {
-#if defined(__GNUC__) || defined(__clang__)
-    __builtin_prefetch(&slots_[Home(HashField<width>(key))]);
-#else
-    (void)key;
-#endif
+  /// Asks the memory for the slot where a key of tag `tag` is looked up: a
+  /// lookup some steps later then finds it at hand.
+  void PrefetchSlot(std::uint32_t tag) const { PrefetchLine(&slots_[Home(tag)]); }
+
+  /// The second step, once the slot has been fetched: asks for the key that
+  /// a lookup of tag `tag` compares with, in the first slot on its way that
+  /// holds the tag (a third of the keys stand past their home slot). Returns
+  /// that slot's first item, whose data the caller may ask for too, or kNone.
+  std::uint32_t PrefetchKey(std::uint32_t tag) const {
+    std::size_t at = Home(tag);
+    for (int step = 0; step < 8; ++step) {
+      const Slot& slot = slots_[at];
+      if (slot.tag == 0) return kNone;
+      if (slot.tag == tag) {
+        PrefetchLine(keys_ + slot.key);
+        PrefetchLine(keys_ + slot.key + width - 1);  // a key may cross into the next line
+        return slot.first;
+      }
+      if (++at == size_) at = 0;
+    }
+    return kNone;
   }
 
   /// The first item of group `g` for which `taken(item)` is false, or kNone.
@@ -110,17 +158,21 @@ class FieldGroups {
   }
 
  private:
-  /// One key with the head and the tail of its chain, all in one place, so
-  /// that a lookup reads one spot of memory.
+  /// One key with the head and the tail of its chain in 16 bytes, four to a
+  /// cache line; the key itself stays where it is, and is only read where
+  /// the tags (31 bits of its hash) agree.
   struct Slot {
     std::uint32_t tag;  ///< from the key's hash, never 0; 0 marks an empty slot
+    std::uint32_t key;  ///< offset of the key in the key bytes
     std::uint32_t first;
     std::uint32_t last;
-    unsigned char key[width];
   };
+  static_assert(sizeof(Slot) == 16, "four slots to a cache line");
 
-  /// Room for `items` keys with a third of the slots left empty.
-  static std::size_t SlotsFor(std::size_t items) { return items + items / 2 + 16; }
+  /// Room for `items` keys with half the slots left empty: a lookup of a
+  /// key that is not there (every one, where the lists have nothing in
+  /// common) then passes over 2.5 slots on average, not 5.
+  static std::size_t SlotsFor(std::size_t items) { return 2 * items + 16; }
   static std::uint32_t Tag(std::uint32_t h) { return h | 1u; }
   std::size_t Home(std::uint32_t h) const {
     return static_cast<std::size_t>((static_cast<std::uint64_t>(h) * size_) >> 32);
@@ -132,13 +184,15 @@ class FieldGroups {
     for (;;) {
       Slot* slot = &slots_[at];
       if (slot->tag == 0) return slot;
-      if (slot->tag == tag && CompareFixed<width>(slot->key, key) == 0) return slot;
+      if (slot->tag == tag && CompareFixed<width>(keys_ + slot->key, key) == 0) return slot;
       if (++at == size_) at = 0;
     }
   }
 
+  SharedTableStorage* storage_ = nullptr;
   Slot* slots_ = nullptr;
   std::uint32_t* next_ = nullptr;  ///< the item added after this one with its key
+  const unsigned char* keys_ = nullptr;
   std::size_t max_slots_ = 0;
   std::size_t size_ = 0;
 };

@@ -43,8 +43,7 @@ inline std::string BodyFromJson(const nlohmann::json& doc) {
         out += std::string("  ") + sign + " " + Padded(node, 12);
       };
       while (i < minus.size() || j < plus.size()) {
-        if (j == plus.size() ||
-            (i < minus.size() && order(minus[i]) < order(plus[j])))
+        if (j == plus.size() || (i < minus.size() && order(minus[i]) < order(plus[j])))
           put('-', minus[i++]);
         else
           put('+', plus[j++]);

@@ -205,13 +205,12 @@ std::string BuildJsonDocument(const JsonInputs& inputs, const ComparedLists& lis
   for (const PinSwap& s : pairing.swaps) {
     const std::string pin1 = NodeText(shown1.Node(s.net1, s.node1));
     const std::string pin2 = NodeText(shown1.Node(s.net2, s.node2));
-    element(&swaps,
-            {{"part", PartOf(pin1)},
-             {"pins", {pin1, pin2}},
-             {"file1_nets", {NameText(shown1, s.net1), NameText(shown1, s.net2)}},
-             {"file2_nets",
-              {NameText(shown2, static_cast<int>(pairing.partner[s.net2])),
-               NameText(shown2, static_cast<int>(pairing.partner[s.net1]))}}});
+    element(&swaps, {{"part", PartOf(pin1)},
+                     {"pins", {pin1, pin2}},
+                     {"file1_nets", {NameText(shown1, s.net1), NameText(shown1, s.net2)}},
+                     {"file2_nets",
+                      {NameText(shown2, static_cast<int>(pairing.partner[s.net2])),
+                       NameText(shown2, static_cast<int>(pairing.partner[s.net1]))}}});
   }
   close_array(swaps);
 

@@ -22,10 +22,10 @@ struct JsonInputs {
   std::string file1;  ///< names as typed on the command line
   std::string file2;
   const MatchOptions* options = nullptr;
-  std::string report;       ///< the report's name as typed
-  bool dated = true;        ///< false under --no-date: "date" is null
-  std::string date;         ///< the closing line's date
-  std::string accept_file;  ///< the waiver file's name as typed; empty: none
+  std::string report;                            ///< the report's name as typed
+  bool dated = true;                             ///< false under --no-date: "date" is null
+  std::string date;                              ///< the closing line's date
+  std::string accept_file;                       ///< the waiver file's name as typed; empty: none
   const AcceptanceResult* acceptance = nullptr;  ///< what it accepted; null: nothing
 };
 

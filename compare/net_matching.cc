@@ -7,6 +7,7 @@
 
 #include "fixed_compare.h"
 #include "name_pattern.h"
+#include "prefetch.h"
 
 namespace brax {
 
@@ -44,8 +45,58 @@ std::string Trimmed(const unsigned char* field, int width) {
   return std::string(reinterpret_cast<const char*>(field), static_cast<std::size_t>(n));
 }
 
-/// How many nets ahead the passes ask for the slot that a lookup reads.
+/// How many nets ahead the passes ask for the slot that a lookup reads, and
+/// then for the key that the slot points to.
 constexpr int kAhead = 16;
+constexpr int kKeyAhead = 8;
+
+/// How many nets ahead the report asks for a pair's File2 record: where
+/// File2 comes in another order, each partner is elsewhere in its arena.
+constexpr int kPartnerAhead = 8;
+
+void PrefetchRecord(const NetTable& table, int k) {
+  const unsigned char* record = table.Name(k);
+  PrefetchLine(record);
+  PrefetchLine(record + kNameField + kNodeField);  // a record of two nodes may cross a line
+}
+
+/// Asks for the records that CompareNets reads of File1 net `a`'s partner.
+void PrefetchPartner(const ComparedLists& lists, const Pairing& pairing, int a) {
+  const int b = static_cast<int>(pairing.partner[a]);
+  PrefetchRecord(*lists.keys2, b);
+  if (lists.shown2 != lists.keys2) PrefetchRecord(*lists.shown2, b);
+}
+
+/// The keys and tags of the items that a pass looks up next, each worked
+/// out once though the pass asks for it three times: for its slot, for its
+/// key, and to look it up.
+template <typename Groups>
+class LookAhead {
+ public:
+  struct Entry {
+    const unsigned char* key;  ///< null for an item without one
+    std::uint32_t tag;
+  };
+  /// The entry of `item`, whose key is `key_of(item)`.
+  template <typename KeyOf>
+  Entry Of(std::uint32_t item, KeyOf key_of) {
+    Slot& slot = ring_[item % kRing];
+    if (slot.item != item) {
+      slot.item = item;
+      slot.entry.key = key_of(item);
+      slot.entry.tag = slot.entry.key != nullptr ? Groups::TagOf(slot.entry.key) : 0;
+    }
+    return slot.entry;
+  }
+
+ private:
+  static constexpr std::uint32_t kRing = 32;  // more than kAhead
+  struct Slot {
+    std::uint32_t item = 0xffffffffu;
+    Entry entry{nullptr, 0};
+  };
+  Slot ring_[kRing];
+};
 
 void Pair(const ComparedLists& lists, Pairing* pairing, int a, int b, PairedBy by) {
   lists.keys1->matched[a] = 1;
@@ -70,38 +121,53 @@ void MatchByName(const ComparedLists& lists, MatchIndexes* indexes, Pairing* pai
   NetTable* file2 = lists.keys2;
   FieldGroups<kNameChars>& groups = indexes->by_name;
   const int n2 = file2->count;
-  groups.Reset(static_cast<std::size_t>(n2));
+  groups.Reset(static_cast<std::size_t>(n2), file2->arena.data());
   unsigned char* first_of_name = indexes->first_of_name.data();
+  using Ahead = LookAhead<FieldGroups<kNameChars>>;
+  Ahead added;
+  auto name2 = [file2](std::uint32_t k) { return file2->Name(static_cast<int>(k)); };
   // Machine-made names are never paired by name.
   for (int k = 0; k < n2; ++k) {
-    if (k + kAhead < n2) groups.PrefetchSlot(file2->Name(k + kAhead));
+    const std::uint32_t item = static_cast<std::uint32_t>(k);
+    if (k + kAhead < n2) groups.PrefetchSlot(added.Of(item + kAhead, name2).tag);
     first_of_name[k] =
-        !pairing->anonymous2[k] && groups.Add(file2->Name(k), static_cast<std::uint32_t>(k)) ? 1 : 0;
+        !pairing->anonymous2[k] && groups.Add(file2->starts[k], added.Of(item, name2).tag, item)
+            ? 1
+            : 0;
   }
   const unsigned char* matched2 = file2->matched.data();
   auto taken = [matched2](std::uint32_t net) { return matched2[net] != 0; };
 
   const int n1 = file1->count;
-  int guess = 0;  // the File2 net after the last partner
+  Ahead looked_up;
+  auto name1 = [file1](std::uint32_t a) { return file1->Name(static_cast<int>(a)); };
+  int guess = 0;         // the File2 net after the last partner
+  bool in_order = true;  // the last partner was the File2 net guessed for it
   for (int a = 0; a < n1; ++a) {
     if (pairing->anonymous1[a]) continue;
     // Lists that come in the same order pair net after net: where the File2
     // net after the last partner has the name and comes first with it, and
     // is still free, it is the partner that the table would give. (A rule
     // that compares names otherwise must compare them the same way here.)
-    if (guess < n2 && first_of_name[guess] && !matched2[guess] &&
+    // Where the last lookup found another net, File2 is likely in another
+    // order, and the guess, a record away from the last, is not read.
+    if (in_order && guess < n2 && first_of_name[guess] && !matched2[guess] &&
         SameName(file2->Name(guess), file1->Name(a))) {
       Pair(lists, pairing, a, guess, kPairedByName);
       ++guess;
       continue;
     }
-    if (a + kAhead < n1) groups.PrefetchSlot(file1->Name(a + kAhead));
-    const std::uint32_t group = groups.Find(file1->Name(a));
+    const std::uint32_t item = static_cast<std::uint32_t>(a);
+    if (a + kAhead < n1) groups.PrefetchSlot(looked_up.Of(item + kAhead, name1).tag);
+    if (a + kKeyAhead < n1) groups.PrefetchKey(looked_up.Of(item + kKeyAhead, name1).tag);
+    const Ahead::Entry entry = looked_up.Of(item, name1);
+    const std::uint32_t group = groups.Find(entry.key, entry.tag);
     if (group == groups.kNone) continue;
     // Nets of one name are taken in file order.
     const std::uint32_t partner = groups.FirstFree(group, taken);
     if (partner == groups.kNone) continue;
     Pair(lists, pairing, a, static_cast<int>(partner), kPairedByName);
+    in_order = static_cast<int>(partner) == guess;
     guess = static_cast<int>(partner) + 1;
   }
 }
@@ -121,9 +187,11 @@ void SetAsideSingleNodeNets(const ComparedLists& lists, Pairing* pairing) {
     }
   }
   for (int a = 0; a < file1->count; ++a)
-    if (!file1->matched[a] && file1->NodeCount(a) == 1) file1->matched[a] = pairing->left_out1[a] = 1;
+    if (!file1->matched[a] && file1->NodeCount(a) == 1)
+      file1->matched[a] = pairing->left_out1[a] = 1;
   for (int b = 0; b < file2->count; ++b)
-    if (!file2->matched[b] && file2->NodeCount(b) == 1) file2->matched[b] = pairing->left_out2[b] = 1;
+    if (!file2->matched[b] && file2->NodeCount(b) == 1)
+      file2->matched[b] = pairing->left_out2[b] = 1;
   pairing->left_out_count1 = static_cast<int>(
       std::count(pairing->left_out1.data(), pairing->left_out1.data() + file1->count, 1));
   pairing->left_out_count2 = static_cast<int>(
@@ -146,24 +214,37 @@ void MatchByNode(const ComparedLists& lists, MatchIndexes* indexes, Pairing* pai
       node_of[total++] = static_cast<std::uint32_t>(file2->Node(k, i) - arena2);
     }
   }
-  groups.Reset(total);
+  groups.Reset(total, arena2);
+  using Ahead = LookAhead<FieldGroups<kNodeChars>>;
+  Ahead added;
+  auto node2 = [arena2, node_of](std::uint32_t e) { return arena2 + node_of[e]; };
   for (std::uint32_t e = 0; e < total; ++e) {
-    if (e + kAhead < total) groups.PrefetchSlot(arena2 + node_of[e + kAhead]);
-    groups.Add(arena2 + node_of[e], e);
+    if (e + kAhead < total) groups.PrefetchSlot(added.Of(e + kAhead, node2).tag);
+    groups.Add(node_of[e], added.Of(e, node2).tag, e);
   }
   const unsigned char* matched2 = file2->matched.data();
   auto taken = [matched2, net_of](std::uint32_t entry) { return matched2[net_of[entry]] != 0; };
 
   const int n1 = file1->count;
+  Ahead looked_up;
+  auto key1 = [file1](std::uint32_t a) { return KeyNode(*file1, static_cast<int>(a)); };
   for (int a = 0; a < n1; ++a) {
+    const std::uint32_t item = static_cast<std::uint32_t>(a);
     if (a + kAhead < n1 && !file1->matched[a + kAhead]) {
-      const unsigned char* key = KeyNode(*file1, a + kAhead);
-      if (key != nullptr) groups.PrefetchSlot(key);
+      const Ahead::Entry ahead = looked_up.Of(item + kAhead, key1);
+      if (ahead.key != nullptr) groups.PrefetchSlot(ahead.tag);
+    }
+    if (a + kKeyAhead < n1 && !file1->matched[a + kKeyAhead]) {
+      const Ahead::Entry ahead = looked_up.Of(item + kKeyAhead, key1);
+      if (ahead.key != nullptr) {
+        const std::uint32_t first = groups.PrefetchKey(ahead.tag);
+        if (first != groups.kNone) PrefetchLine(&net_of[first]);  // read to see if it is taken
+      }
     }
     if (file1->matched[a]) continue;
-    const unsigned char* key = KeyNode(*file1, a);
-    if (key == nullptr) continue;
-    const std::uint32_t group = groups.Find(key);
+    const Ahead::Entry looked = looked_up.Of(item, key1);
+    if (looked.key == nullptr) continue;
+    const std::uint32_t group = groups.Find(looked.key, looked.tag);
     if (group == groups.kNone) continue;
     // Entries of one node stand in File2's file order.
     const std::uint32_t entry = groups.FirstFree(group, taken);
@@ -232,7 +313,8 @@ void FindPinSwaps(const ComparedLists& lists, Pairing* pairing) {
     const Pin* q = &part.pins[1];
     if (p->count[0] != 1 || p->count[1] != 1 || q->count[0] != 1 || q->count[1] != 1) continue;
     const int a = p->net[0], c = q->net[0];
-    if (a == c || pairing->paired_by[a] == kUnpaired || pairing->paired_by[c] == kUnpaired) continue;
+    if (a == c || pairing->paired_by[a] == kUnpaired || pairing->paired_by[c] == kUnpaired)
+      continue;
     if (static_cast<int>(pairing->partner[a]) != q->net[1] ||
         static_cast<int>(pairing->partner[c]) != p->net[1])
       continue;
@@ -300,7 +382,8 @@ void FoldLetterCase(NetTable* shown, NetTable* keys) {
       moved.assign(first, first + bytes);
       for (int i = 0; i < n; ++i)
         std::memcpy(first + static_cast<std::size_t>(i) * kNodeField,
-                    moved.data() + static_cast<std::size_t>(order[static_cast<std::size_t>(i)]) * kNodeField,
+                    moved.data() +
+                        static_cast<std::size_t>(order[static_cast<std::size_t>(i)]) * kNodeField,
                     kNodeField);
     }
   }
@@ -390,9 +473,13 @@ void ListUnmatchedNets(ReportWriter* report, const NetTable& shown, const NetTab
 
 bool WriteDifferences(ReportWriter* report, const ComparedLists& lists, const Pairing& pairing) {
   bool wrote = false;
+  const int n1 = lists.keys1->count;
   for (PairedBy pass : {kPairedByName, kPairedByNode})
-    for (int a = 0; a < lists.keys1->count; ++a)
+    for (int a = 0; a < n1; ++a) {
+      if (a + kPartnerAhead < n1 && pairing.paired_by[a + kPartnerAhead] == pass)
+        PrefetchPartner(lists, pairing, a + kPartnerAhead);
       if (pairing.paired_by[a] == pass && CompareNets(report, lists, pairing, a)) wrote = true;
+    }
   if (!pairing.swaps.empty()) {
     WriteSwaps(report, lists, pairing);
     wrote = true;

@@ -20,9 +20,9 @@ namespace brax {
 /// speed the search up: the partner is always the first unmatched File2 net
 /// in file order, as a plain scan would find it.
 struct MatchIndexes {
-  FieldGroups<kNameChars> by_name;           ///< File2 nets by name
-  FieldGroups<kNodeChars> by_node;           ///< File2 node entries by node
-  FixedBuffer<std::uint64_t> tables;         ///< the storage that both share, one pass after the other
+  FieldGroups<kNameChars> by_name;  ///< File2 nets by name
+  FieldGroups<kNodeChars> by_node;  ///< File2 node entries by node
+  SharedTableStorage tables;        ///< the storage that both share, one pass after the other
   FixedBuffer<unsigned char> first_of_name;  ///< File2 nets that come first with their name
   FixedBuffer<std::uint32_t> net_of_entry;   ///< the File2 net of each node entry
   FixedBuffer<std::uint32_t> node_of_entry;  ///< its node's offset in File2's arena
@@ -30,9 +30,9 @@ struct MatchIndexes {
   void Allocate() {
     const std::size_t names = FieldGroups<kNameChars>::StorageBytes(MAXNETS);
     const std::size_t nodes = FieldGroups<kNodeChars>::StorageBytes(kMaxNodes);
-    tables.Allocate((names > nodes ? names : nodes) / sizeof(std::uint64_t) + 1);
-    by_name.Use(tables.data(), MAXNETS);
-    by_node.Use(tables.data(), kMaxNodes);
+    tables.Allocate(names > nodes ? names : nodes);
+    by_name.Use(&tables, MAXNETS);
+    by_node.Use(&tables, kMaxNodes);
     first_of_name.Allocate(MAXNETS);
     net_of_entry.Allocate(kMaxNodes);
     node_of_entry.Allocate(kMaxNodes);
@@ -62,9 +62,9 @@ struct ComparedLists {
 
 /// What the pairing found, for the report and the document alike.
 struct Pairing {
-  FixedBuffer<std::uint32_t> partner;     ///< File1 net: its File2 partner
-  FixedBuffer<unsigned char> paired_by;   ///< File1 net: PairedBy
-  FixedBuffer<unsigned char> left_out1;   ///< a one-node net set aside (--ignore-single)
+  FixedBuffer<std::uint32_t> partner;    ///< File1 net: its File2 partner
+  FixedBuffer<unsigned char> paired_by;  ///< File1 net: PairedBy
+  FixedBuffer<unsigned char> left_out1;  ///< a one-node net set aside (--ignore-single)
   FixedBuffer<unsigned char> left_out2;
   FixedBuffer<unsigned char> anonymous1;  ///< a machine-made name (--anonymous)
   FixedBuffer<unsigned char> anonymous2;
@@ -75,10 +75,10 @@ struct Pairing {
   std::vector<unsigned char> swapped_node2;  ///< by File2 arena offset
   // What the body leaves out beside the swaps; set after the pairing
   // (--ignore-renames, --accept), and empty when nothing is left out.
-  bool renames_ignored = false;              ///< no rename line for any pair
-  std::vector<unsigned char> rename_hidden;  ///< by File1 net: its rename is accepted
-  std::vector<unsigned char> accepted_node1; ///< by File1 arena offset: an accepted "-" entry
-  std::vector<unsigned char> accepted_node2; ///< by File2 arena offset: an accepted "+" entry
+  bool renames_ignored = false;               ///< no rename line for any pair
+  std::vector<unsigned char> rename_hidden;   ///< by File1 net: its rename is accepted
+  std::vector<unsigned char> accepted_node1;  ///< by File1 arena offset: an accepted "-" entry
+  std::vector<unsigned char> accepted_node2;  ///< by File2 arena offset: an accepted "+" entry
 
   void Allocate() {
     partner.Allocate(MAXNETS);
@@ -143,8 +143,7 @@ bool WriteDifferences(ReportWriter* report, const ComparedLists& lists, const Pa
 void ListUnmatchedNets(ReportWriter* report, const NetTable& shown, const NetTable& keys);
 
 /// The whole body of a plain comparison: both passes, then the lists.
-void WriteReportBody(ReportWriter* report, NetTable* file1, NetTable* file2,
-                     MatchIndexes* indexes);
+void WriteReportBody(ReportWriter* report, NetTable* file1, NetTable* file2, MatchIndexes* indexes);
 
 // ---------------------------------------------------------------------------
 

@@ -20,10 +20,10 @@ constexpr std::size_t NETSZ = 2000000;
 /// The arena holds NETSZ plus room for the fields of the one line that passes the test.
 constexpr std::size_t kArenaBytes = NETSZ + 40;
 
-constexpr int kNameChars = 22;   ///< characters kept of a net name
-constexpr std::size_t kNameField = 23;   ///< name characters and NUL
-constexpr int kNodeChars = 12;   ///< characters kept of a node
-constexpr std::size_t kNodeField = 13;   ///< node characters and NUL
+constexpr int kNameChars = 22;          ///< characters kept of a net name
+constexpr std::size_t kNameField = 23;  ///< name characters and NUL
+constexpr int kNodeChars = 12;          ///< characters kept of a node
+constexpr std::size_t kNodeField = 13;  ///< node characters and NUL
 /// The most node fields an arena can hold: an upper bound for the node indexes.
 constexpr std::size_t kMaxNodes = kArenaBytes / kNodeField + 1;
 
@@ -65,9 +65,9 @@ class FixedBuffer {
 
 /// One wire list. The storage is taken once, at full size, by the driver.
 struct NetTable {
-  FixedBuffer<unsigned char> arena;   ///< NetRecords back to back, in file order
-  FixedBuffer<std::uint32_t> starts;  ///< offset of each record; entry [count] is the end
-  FixedBuffer<unsigned char> matched; ///< set once a net has been paired
+  FixedBuffer<unsigned char> arena;    ///< NetRecords back to back, in file order
+  FixedBuffer<std::uint32_t> starts;   ///< offset of each record; entry [count] is the end
+  FixedBuffer<unsigned char> matched;  ///< set once a net has been paired
   int count = 0;
 
   /// Takes the full storage; throws std::bad_alloc when memory cannot be had.

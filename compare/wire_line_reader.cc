@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "line_scan.h"
+
 namespace brax {
 
 namespace {
@@ -27,26 +29,33 @@ bool WireLineReader::Fill() {
   return true;
 }
 
+void WireLine::Pad() {
+  if (padded) return;
+  std::memmove(copy, text, static_cast<std::size_t>(length));
+  std::memset(copy + length, ' ', kLinePadding);
+  text = copy;
+  padded = true;
+}
+
 ReadStatus WireLineReader::Next(WireLine* line) {
-  // The common case: the whole line in the buffer, at most one CR and that
-  // just before its LF. It is copied in one step.
+  // The common case: the whole line in the block, at most one CR and that
+  // just before its LF. One search finds its end, and the line stays where
+  // it is.
   const char* start = buffer_ + pos_;
-  const std::size_t avail = filled_ - pos_;
-  const char* lf = static_cast<const char*>(std::memchr(start, '\n', avail));
-  if (lf != nullptr) {
-    std::size_t size = static_cast<std::size_t>(lf - start);
-    if (size > 0 && lf[-1] == '\r') --size;
-    if (std::memchr(start, '\r', size) == nullptr) {
-      const std::size_t keep = size < kMaxLineChars ? size : kMaxLineChars;
-      std::memcpy(line->text, start, keep);
-      std::memset(line->text + keep, ' ', kLinePadding);
-      line->length = static_cast<int>(keep);
-      pos_ += static_cast<std::size_t>(lf - start) + 1;
-      return ReadStatus::kLine;
-    }
+  const char* end = buffer_ + filled_;
+  const char* stop = FindLineBreak(start, end);
+  if (stop != end && (*stop == '\n' || (stop + 1 != end && stop[1] == '\n'))) {
+    const std::size_t size = static_cast<std::size_t>(stop - start);
+    line->text = reinterpret_cast<const unsigned char*>(start);
+    line->length = static_cast<int>(size < kMaxLineChars ? size : kMaxLineChars);
+    line->padded = false;
+    pos_ = static_cast<std::size_t>(stop - buffer_) + (*stop == '\n' ? 1 : 2);
+    return ReadStatus::kLine;
   }
   const ReadStatus status = Assemble(line);
-  std::memset(line->text + line->length, ' ', kLinePadding);
+  std::memset(line->copy + line->length, ' ', kLinePadding);
+  line->text = line->copy;
+  line->padded = true;
   return status;
 }
 
@@ -66,7 +75,7 @@ ReadStatus WireLineReader::Assemble(WireLine* line) {
         any = true;
         const std::size_t room = static_cast<std::size_t>(kMaxLineChars - line->length);
         const std::size_t keep = run < room ? run : room;
-        std::memcpy(line->text + line->length, start + i, keep);
+        std::memcpy(line->copy + line->length, start + i, keep);
         line->length += static_cast<int>(keep);
       }
       i += run + (cr != nullptr ? 1 : 0);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "line_scan.h"
+
 namespace brax {
 namespace {
 
@@ -45,6 +47,57 @@ TEST(WireLineReader, TextConventions) {
     SCOPED_TRACE(c.reason);
     EXPECT_EQ(c.lines, ReadAll(c.text));
   }
+}
+
+TEST(FindLineBreak, BothSearchesFindTheFirstLfOrCr) {
+  // Bytes one bit away from LF and CR, and with the high bit set, are no
+  // hit; a hit in any place of a 16- or 8-byte step is found.
+  const std::string near = std::string("\x0b\x0c\x0e\x8a\x8d\xff\x09\x00", 8);
+  struct Case {
+    std::string text;
+    std::size_t at;  // where the first hit is; text.size() for none
+  } const cases[] = {
+      {"", 0},
+      {near + near + near, 24},
+      {near + near + "\n" + near, 16},
+      {near + "abc\r\n", 11},
+      {"\r", 0},
+      {std::string(15, 'x') + "\n", 15},
+      {std::string(17, 'x') + "\r", 17},
+      {std::string(7, 'x') + "\n" + std::string(20, '\r'), 7},
+      {near + near + near + near + "x\n", 33},
+  };
+  for (const Case& c : cases) {
+    const char* begin = c.text.data();
+    const char* end = begin + c.text.size();
+    EXPECT_EQ(c.at, static_cast<std::size_t>(FindLineBreak(begin, end) - begin)) << c.at;
+    EXPECT_EQ(c.at, static_cast<std::size_t>(FindLineBreakByWords(begin, end) - begin)) << c.at;
+  }
+}
+
+TEST(WireLineReader, LinesLeftInTheBlockAndLinesPutTogether) {
+  // Where a line stands whole in the block without a CR inside, it is left
+  // there; a CR inside, or a last line without LF, puts it together padded.
+  // The first line of a block is put together as the block is read.
+  const std::string text = "first\nab\r\ncd\nx\ry\r\nlast";
+  TextByteSource source(text);
+  WireLineReader reader(&source);
+  WireLine line;
+  const struct {
+    const char* text;
+    bool padded;
+  } expected[] = {{"first", true}, {"ab", false}, {"cd", false}, {"xy", true}, {"last", true}};
+  for (const auto& e : expected) {
+    ASSERT_EQ(ReadStatus::kLine, reader.Next(&line));
+    EXPECT_EQ(e.text, std::string(reinterpret_cast<const char*>(line.text),
+                                  static_cast<std::size_t>(line.length)));
+    EXPECT_EQ(e.padded, line.padded) << e.text;
+    if (line.padded) {
+      EXPECT_EQ(std::string(kLinePadding, ' '),
+                std::string(reinterpret_cast<const char*>(line.text) + line.length, kLinePadding));
+    }
+  }
+  EXPECT_EQ(ReadStatus::kEnd, reader.Next(&line));
 }
 
 TEST(WireLineReader, LongLineAcrossBufferRefills) {

@@ -15,12 +15,11 @@ using NodeKey = std::array<unsigned char, kNodeChars>;
 
 /// Working room for sorting the nodes of the largest net an arena can hold.
 struct SortScratch {
+  /// Left empty: the radix passes go between the net's own fields and
+  /// `spare`, so that a large net touches one block of room, not two.
   FixedBuffer<NodeKey> keys;
   FixedBuffer<NodeKey> spare;  ///< the other half of each radix pass
-  void Allocate() {
-    keys.Allocate(kMaxNodes);
-    spare.Allocate(kMaxNodes);
-  }
+  void Allocate() { spare.Allocate(kMaxNodes); }
 };
 
 /// Sorts the `count` node fields that start at `first` by their 12 bytes,
@@ -40,8 +39,8 @@ class LoadWarnings {
 /// Fills `table` from the lines of `source` and returns the net count.
 /// On a limit or a read error it returns -1 with the message in `*err`;
 /// `name` is the file's name as typed, used only in messages.
-int LoadWireList(ByteSource* source, const std::string& name, NetTable* table,
-                 SortScratch* scratch, std::string* err, LoadWarnings* warnings = nullptr);
+int LoadWireList(ByteSource* source, const std::string& name, NetTable* table, SortScratch* scratch,
+                 std::string* err, LoadWarnings* warnings = nullptr);
 
 }  // namespace brax
 

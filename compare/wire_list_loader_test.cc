@@ -91,6 +91,95 @@ TEST(LoadWireList, LayoutCases) {
   }
 }
 
+TEST(LoadWireList, LinesEndingInsideAWindowReadAsFilledWithSpaces) {
+  // Each line is followed by a line of Zs without CR: a window read past the
+  // end of a line left in the read block would take its LF and Zs. (A
+  // comment comes first: the first line of a block is always put together.)
+  const std::string z = "  " + std::string(70, 'Z') + "\n";
+  const std::string n26 = "  N" + std::string(23, ' ');  // a header up to column 26
+  const std::string b46 = std::string(46, ' ');            // a continuation up to column 46
+  const LoadCase cases[] = {
+      {"a header of 23 characters", "  ABCDEFGHIJKLMNOPQRSTU\n" + z,
+       {{"ABCDEFGHIJKLMNOPQRSTU", {}}, {std::string(22, 'Z'), {"ZZZZZZZZZZZZ", "ZZZZZZZZZZZZ"}}}},
+      {"a header of 24 characters", "  ABCDEFGHIJKLMNOPQRSTUV\n" + z,
+       {{"ABCDEFGHIJKLMNOPQRSTUV", {}}, {std::string(22, 'Z'), {"ZZZZZZZZZZZZ", "ZZZZZZZZZZZZ"}}}},
+      {"a first node of 11 characters that ends the line", n26 + "ABCDEFGH-10\n" + z,
+       {{"N", {"ABCDEFGH-10"}}, {std::string(22, 'Z'), {"ZZZZZZZZZZZZ", "ZZZZZZZZZZZZ"}}}},
+      {"a first node of 12 characters that ends the line", n26 + "ABCDEFGHI-10\n" + z,
+       {{"N", {"ABCDEFGHI-10"}}, {std::string(22, 'Z'), {"ZZZZZZZZZZZZ", "ZZZZZZZZZZZZ"}}}},
+      {"a second node of 11 characters that ends the line",
+       n26 + "A1-1" + std::string(16, ' ') + "ABCDEFGH-10\n" + z,
+       {{"N", {"A1-1", "ABCDEFGH-10"}}, {std::string(22, 'Z'), {"ZZZZZZZZZZZZ", "ZZZZZZZZZZZZ"}}}},
+      {"a second node of 13 characters keeps its last 12", b46 + "XABCDEFGHI-10\n" + z,
+       {{"", {"", "ABCDEFGHI-10"}}, {std::string(22, 'Z'), {"ZZZZZZZZZZZZ", "ZZZZZZZZZZZZ"}}}},
+      {"a stray CR moves the columns", "  N\r" + std::string(23, ' ') + "A1-1\n" + z,
+       {{"N", {"A1-1"}}, {std::string(22, 'Z'), {"ZZZZZZZZZZZZ", "ZZZZZZZZZZZZ"}}}},
+  };
+  for (const LoadCase& c : cases) {
+    SCOPED_TRACE(c.reason);
+    LoadedTable loaded("%\n" + c.text);
+    ASSERT_EQ(static_cast<int>(c.nets.size()), loaded.count) << loaded.error;
+    for (int k = 0; k < loaded.count; ++k) {
+      EXPECT_EQ(Pad(c.nets[k].name, kNameChars), loaded.Name(k));
+      std::vector<std::string> nodes;
+      for (const std::string& node : c.nets[k].nodes) nodes.push_back(Pad(node, kNodeChars));
+      EXPECT_EQ(nodes, loaded.Nodes(k));
+    }
+  }
+}
+
+// Node fields of 12 characters padded with spaces, each with its NUL.
+std::vector<unsigned char> NodeFields(const std::vector<std::string>& nodes) {
+  std::vector<unsigned char> fields;
+  for (const std::string& node : nodes) {
+    const std::string field = Pad(node, kNodeChars);
+    fields.insert(fields.end(), field.begin(), field.end());
+    fields.push_back(0);
+  }
+  return fields;
+}
+
+TEST(SortNetNodes, LargeNetsSortAsUnsignedBytesAndKeepTheirTerminators) {
+  SortScratch scratch;
+  scratch.Allocate();
+  const struct {
+    const char* reason;
+    std::vector<std::string> nodes, sorted;
+  } cases[] = {
+      {"34 nodes, repeated ones, high bytes, a node of 12",
+       {"U1-1", "U10-1", "U1-10", "U2-1", "R1-1", "R1-2", "C1-1", "C10-1", "Z9-9", "A1-1",
+        "\xe9X-1", "a1-1", "A1-10", "U1-1", "B", "BB", "B-1", "Q12345678901", "Q12345678900",
+        "Q1234567890", "U3-3", "U3-30", "U3-4", "P0-0", "P0-1", "P1-0", "\x80", "~1", "0-1",
+        "9-9", "U1-1", "R1-1", "M5-5", "M5-50"},
+       {"0-1", "9-9", "A1-1", "A1-10", "B", "B-1", "BB", "C1-1", "C10-1", "M5-5", "M5-50",
+        "P0-0", "P0-1", "P1-0", "Q1234567890", "Q12345678900", "Q12345678901", "R1-1", "R1-1",
+        "R1-2", "U1-1", "U1-1", "U1-1", "U1-10", "U10-1", "U2-1", "U3-3", "U3-30", "U3-4",
+        "Z9-9", "a1-1", "~1", "\x80", "\xe9X-1"}},
+      {"33 nodes that differ in their last byte only",
+       {"NNNNNNNNNNNz", "NNNNNNNNNNNa", "NNNNNNNNNNNy", "NNNNNNNNNNNb", "NNNNNNNNNNNx",
+        "NNNNNNNNNNNc", "NNNNNNNNNNNw", "NNNNNNNNNNNd", "NNNNNNNNNNNv", "NNNNNNNNNNNe",
+        "NNNNNNNNNNNu", "NNNNNNNNNNNf", "NNNNNNNNNNNt", "NNNNNNNNNNNg", "NNNNNNNNNNNs",
+        "NNNNNNNNNNNh", "NNNNNNNNNNNr", "NNNNNNNNNNNi", "NNNNNNNNNNNq", "NNNNNNNNNNNj",
+        "NNNNNNNNNNNp", "NNNNNNNNNNNk", "NNNNNNNNNNNo", "NNNNNNNNNNNl", "NNNNNNNNNNNn",
+        "NNNNNNNNNNNm", "NNNNNNNNNNN0", "NNNNNNNNNNN9", "NNNNNNNNNNN1", "NNNNNNNNNNN8",
+        "NNNNNNNNNNN2", "NNNNNNNNNNN7", "NNNNNNNNNNN3"},
+       {"NNNNNNNNNNN0", "NNNNNNNNNNN1", "NNNNNNNNNNN2", "NNNNNNNNNNN3", "NNNNNNNNNNN7",
+        "NNNNNNNNNNN8", "NNNNNNNNNNN9", "NNNNNNNNNNNa", "NNNNNNNNNNNb", "NNNNNNNNNNNc",
+        "NNNNNNNNNNNd", "NNNNNNNNNNNe", "NNNNNNNNNNNf", "NNNNNNNNNNNg", "NNNNNNNNNNNh",
+        "NNNNNNNNNNNi", "NNNNNNNNNNNj", "NNNNNNNNNNNk", "NNNNNNNNNNNl", "NNNNNNNNNNNm",
+        "NNNNNNNNNNNn", "NNNNNNNNNNNo", "NNNNNNNNNNNp", "NNNNNNNNNNNq", "NNNNNNNNNNNr",
+        "NNNNNNNNNNNs", "NNNNNNNNNNNt", "NNNNNNNNNNNu", "NNNNNNNNNNNv", "NNNNNNNNNNNw",
+        "NNNNNNNNNNNx", "NNNNNNNNNNNy", "NNNNNNNNNNNz"}},
+      {"33 nodes alike", std::vector<std::string>(33, "GND-1"), std::vector<std::string>(33, "GND-1")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    std::vector<unsigned char> fields = NodeFields(c.nodes);
+    SortNetNodes(static_cast<int>(c.nodes.size()), fields.data(), &scratch);
+    EXPECT_EQ(NodeFields(c.sorted), fields);
+  }
+}
+
 TEST(LoadWireList, RecordLayout) {
   LoadedTable loaded(kHeader + NetLines("GND", {"U1-7"}) + NetLines("VCC", {"U1-14", "C1-1"}));
   ASSERT_EQ(2, loaded.count);

@@ -3,6 +3,12 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "background_hand_on.h"
+
 namespace fenmark {
 
 namespace {
@@ -56,6 +62,80 @@ inline std::size_t FirstMarked(Word mask) {
 inline Word KeepBytes(Word w, std::size_t count) {
   const Word keep = (Word{1} << (8 * count)) - 1;
   return (w & keep) | (kBlankWord & ~keep);
+}
+
+// Sixteen bytes at a time: SSE2 where the build has it (every x86-64
+// build), two words otherwise. The netlist block keeps readable bytes past
+// its end, and every store lands within room laid out for it.
+#if defined(__SSE2__)
+inline __m128i Load16(const char* at) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+}
+inline unsigned MaskOf(__m128i marks) { return static_cast<unsigned>(_mm_movemask_epi8(marks)); }
+inline __m128i BlanksAndBelow16(__m128i v) {
+  return _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(' ')), v);
+}
+
+/// The first 16 bytes at `at`, each "/" written as "-", stored at `to`.
+/// Returns a mask of them with bit i set where byte i is a blank or below
+/// it (the bytes that may end a node, and the other control bytes).
+inline unsigned NodeChunk(const char* at, char* to) {
+  const __m128i v = Load16(at);
+  const __m128i slash = _mm_cmpeq_epi8(v, _mm_set1_epi8('/'));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(to),
+                   _mm_xor_si128(v, _mm_and_si128(slash, _mm_set1_epi8('/' ^ '-'))));
+  return MaskOf(BlanksAndBelow16(v));
+}
+
+/// A mask of the first 16 bytes at `at`, bit i set where byte i is a "=",
+/// a blank or below it.
+inline unsigned NameStops(const char* at) {
+  const __m128i v = Load16(at);
+  return MaskOf(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('=')), BlanksAndBelow16(v)));
+}
+
+/// The name column of a name of `count` characters (fewer than 16) at
+/// `at`: its characters and blanks after them, 32 bytes at `to`, in two
+/// stores that the copies out of it read whole.
+inline void NameColumn(const char* at, std::size_t count, char* to) {
+  const __m128i index = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  const __m128i keep = _mm_cmplt_epi8(index, _mm_set1_epi8(static_cast<char>(count)));
+  const __m128i blanks = _mm_set1_epi8(' ');
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(to),
+                   _mm_or_si128(_mm_and_si128(keep, Load16(at)), _mm_andnot_si128(keep, blanks)));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 16), blanks);
+}
+#else
+/// The high bit of each byte gathered, byte i to bit i.
+inline unsigned MaskOf(Word high_bits) {
+  return static_cast<unsigned>(((high_bits >> 7) * Word{0x0102040810204080u}) >> 56);
+}
+
+inline unsigned NodeChunk(const char* at, char* to) {
+  unsigned mask = 0;
+  for (std::size_t half = 0; half < 2; ++half) {
+    const Word w = Load(at + 8 * half);
+    Store(to + 8 * half, w ^ ((BytesOf(w, '/') >> 7) * static_cast<unsigned char>('/' ^ '-')));
+    mask |= MaskOf(BlanksAndBelow(w)) << (8 * half);
+  }
+  return mask;
+}
+
+inline unsigned NameStops(const char* at) {
+  const Word low = Load(at), high = Load(at + 8);
+  return MaskOf(BytesOf(low, '=') | BlanksAndBelow(low)) |
+         MaskOf(BytesOf(high, '=') | BlanksAndBelow(high)) << 8;
+}
+
+inline void NameColumn(const char* at, std::size_t count, char* to) {
+  std::memcpy(to, layout::kBlanks, 32);
+  std::memcpy(to, at, count);
+}
+#endif
+
+/// The index of the lowest bit set in `mask`, 16 when none is.
+inline std::size_t FirstOf16(unsigned mask) {
+  return mask != 0 ? static_cast<std::size_t>(__builtin_ctz(mask)) : 16;
 }
 
 enum class State {
@@ -159,8 +239,13 @@ class SectionScanner {
  public:
   SectionScanner(WireListWriter* out, ConvertStorage* storage, ConvertFailure* failure,
                  ConvertWarnings* warnings)
-      : out_(out), failure_(failure), warnings_(warnings) {
+      : out_(out),
+        hand_on_(out),
+        background_(!out->in_place()),
+        failure_(failure),
+        warnings_(warnings) {
     cur_.block = storage->output.get();
+    spare_ = storage->spare_output.get();
   }
 
   bool found_section() const { return state_ != State::kSearching; }
@@ -171,6 +256,7 @@ class SectionScanner {
 
   /// At the end of the input: an open net is dropped, the rest handed on.
   void Finish() {
+    hand_on_.Wait();
     if (cur_.net_start > 0) out_->PutRun(cur_.block, cur_.net_start);
     cur_.used = cur_.net_start = 0;
   }
@@ -202,10 +288,10 @@ class SectionScanner {
 
   /// Takes the header's name for the net that begins; the name buffers
   /// change places.
-  void TakeHeaderName(Cursor* at) {
+  void TakeHeaderName(Cursor* at, bool column_laid = false) {
     char* name = names_[header_];
     // Blanks after the name, for its column.
-    std::memcpy(name + header_length_, layout::kBlanks, kNameColumn + 1);
+    if (!column_laid) std::memcpy(name + header_length_, layout::kBlanks, kNameColumn + 1);
     at->BeginNet(name, header_length_);
     name_line_ = at->line;
     header_ ^= 1;
@@ -219,12 +305,19 @@ class SectionScanner {
       WarnWideName(at->name, at->name_length);
     at->BeginGroup();
     if (at->used >= ConvertStorage::kHandOnBytes) {
-      HandOn(at->block, at->used);
+      if (!background_) {
+        out_->PutRun(at->block, at->used);
+        at->used = at->net_start = 0;
+        return;
+      }
+      // The scan goes on in the other block while this one goes out.
+      hand_on_.Start(at->block, at->used);
+      char* const next = spare_;
+      spare_ = at->block;
+      at->block = next;
       at->used = at->net_start = 0;
     }
   }
-
-  void HandOn(const char* block, std::size_t size) { out_->PutRun(block, size); }
 
   void WarnWideName(const char* text, std::size_t length) {
     NetName name;
@@ -292,6 +385,13 @@ class SectionScanner {
   }
 
   WireListWriter* out_;
+  /// Hands full blocks on; waits for the last with the scanner's end.
+  BackgroundHandOn hand_on_;
+  /// Whether blocks go out from the thread: not where the wire list is a
+  /// device written in place, whose bytes keep their order among the
+  /// warnings on the console.
+  bool background_;
+  char* spare_;  ///< the output block not being filled
   ConvertFailure* failure_;
   ConvertWarnings* warnings_;
   State state_ = State::kSearching;
@@ -309,7 +409,8 @@ class SectionScanner {
 };
 
 bool SectionScanner::WholeLines(const char** from, const char* end) {
-  const char* p = *from;
+  const char* const origin = *from;
+  const char* p = origin;
   Cursor at = cur_;
   State next = State::kLineStart;
   bool ok = true;
@@ -321,72 +422,106 @@ bool SectionScanner::WholeLines(const char** from, const char* end) {
     } else if (c == '\r' || c == '\n') {
       break;  // an empty line or a carriage return: the state machine's
     } else {
-      header_length_ = 0;
       header_too_long_ = false;
-      p = ReadName(p);
-      if (*p != '=') {
-        next = State::kName;
-        break;
+      // Most names end at their "=" within 16 bytes and hold no blank.
+      const std::size_t count = FirstOf16(NameStops(p));
+      if (count < 16 && p[count] == '=') {
+        NameColumn(p, count, names_[header_]);
+        header_length_ = count;
+        p += count;
+        TakeHeaderName(&at, true);
+      } else {
+        header_length_ = 0;
+        p = ReadName(p);
+        if (*p != '=') {
+          next = State::kName;
+          break;
+        }
+        if (header_too_long_) {
+          ok = Fail(at.line, kNameMessage);
+          break;
+        }
+        TakeHeaderName(&at);
       }
-      if (header_too_long_) {
-        ok = Fail(at.line, kNameMessage);
-        break;
-      }
-      TakeHeaderName(&at);
       do ++p;
       while (*p == ' ');
     }
     // The nodes of the line, up to its line feed or its terminator. At the
     // top of the loop `p` is at a byte that is no blank, in state `here`.
+    // From here to the line's end every byte is scanned (a carriage return
+    // hands over to the state machine), so the node text's size follows
+    // from where `p` stands: TextAt(p).
     State here = State::kLead;
+    const std::ptrdiff_t text_base = (p - origin) - static_cast<std::ptrdiff_t>(at.text_size);
+    const auto TextAt = [origin, text_base](const char* q) {
+      return static_cast<std::size_t>((q - origin) - text_base);
+    };
     for (;;) {
       if (*p == '\n' || (*p == '\r' && p[1] == '\n')) {
         if (p + (*p == '\r') == end) {
+          at.text_size = TextAt(p);
           next = here;  // the line goes on in the next block
           goto out;
         }
         // The line feed scans as a blank.
-        if (at.text_size + 1 > kNodeTextChars) {
+        if (TextAt(p) + 1 > kNodeTextChars) {
           ok = Fail(at.line, kNodeTextMessage);
           goto out;
         }
-        ++at.text_size;
+        at.text_size = TextAt(p) + 1;
         p += *p == '\r' ? 2 : 1;
         ++at.line;
         break;
       }
       if (*p == '\r') {
+        at.text_size = TextAt(p);
         next = here;
         goto out;
       }
       at.OpenField();
-      const char* after = ReadNode(&at, p);
-      if (after == nullptr) {
-        ok = false;
-        goto out;
+      {
+        // Most nodes end within 16 bytes, at a blank or the line's end: one
+        // chunk takes them. Any other node goes through ReadNode.
+        char* field = at.block + at.field;
+        const std::size_t count = FirstOf16(NodeChunk(p, field));
+        const char stop = p[count & 15];
+        if (count < 16 && (stop == ' ' || stop == '\n' || stop == '\r') &&
+            TextAt(p) + count <= kNodeTextChars) {
+          std::memcpy(field + count, layout::kBlanks, 16);  // what the chunk laid past the node
+          at.node_length = count;
+          p += count;
+        } else {
+          layout::BlankField(field);
+          at.text_size = TextAt(p);
+          const char* after = ReadNode(&at, p);  // which leaves text_size at TextAt(after)
+          if (after == nullptr) {
+            ok = false;
+            goto out;
+          }
+          p = after;
+        }
       }
-      p = after;
       if (*p != ' ') {
         if ((*p == '\n' && p != end) || (*p == '\r' && p[1] == '\n' && p + 1 != end)) {
           at.CloseField();
           here = State::kNodeStart;
           continue;  // the line feed, above
         }
+        at.text_size = TextAt(p);
         next = State::kNode;  // a carriage return inside the node, or the block's end
         goto out;
       }
       at.CloseField();
       // Blanks, each scanned; a ";" after them ends the net.
       do {
-        if (at.text_size + 1 > kNodeTextChars) {
+        if (TextAt(p) + 1 > kNodeTextChars) {
           ok = Fail(at.line, kNodeTextMessage);
           goto out;
         }
-        ++at.text_size;
         ++p;
       } while (*p == ' ');
       here = State::kBlanks;
-      if (*p == ';') {
+      if (*p == ';') {  // the node text ends: its size is no longer needed
         CompleteNet(&at);
         ++p;
         // The rest of the line is not looked at.

@@ -18,8 +18,9 @@ constexpr std::size_t kNodeTextBytes = 128000;
 /// The working storage of a conversion, taken once and reused for every
 /// block and net.
 struct ConvertStorage {
-  /// Completed nets are handed on to the wire list once this much of them stands.
-  static constexpr std::size_t kHandOnBytes = 1 << 20;
+  /// Completed nets are handed on to the wire list once this much of them
+  /// stands; the scan goes on in the other output block meanwhile.
+  static constexpr std::size_t kHandOnBytes = 1 << 19;
   /// The most that one net's lines take: a node text of kNodeTextBytes holds
   /// at most 64,000 nodes, 32,000 lines of at most 70 bytes where the nodes
   /// keep their columns (a longer node takes more of the node text than it
@@ -32,6 +33,8 @@ struct ConvertStorage {
   /// The wire list lines of the nets completed since the last hand-on, and
   /// those of the open net.
   std::unique_ptr<char[]> output{new char[kOutputBytes]};
+  /// The block being handed on while the scan fills the other.
+  std::unique_ptr<char[]> spare_output{new char[kOutputBytes]};
 };
 
 /// Why a conversion stopped short; `line` counts the netlist's lines from 1.
@@ -57,8 +60,10 @@ class ConvertWarnings {
 /// Converts the netlist's net section into wire list lines. Returns false,
 /// with `*failure` filled, when a value does not fit its storage or the
 /// netlist cannot be read; nothing of the net in question is written then.
-/// Completed nets are handed on to `wire_list` in blocks of about 1 MB, each
-/// ending with a net; what was handed on before a failure stays handed on.
+/// Completed nets are handed on to `wire_list` in blocks of about 512 KB,
+/// each ending with a net, from a thread of their own; what was handed on
+/// before a failure stays handed on, and every hand-on has ended when the
+/// function returns.
 bool ConvertNetSection(ByteSource* netlist, WireListWriter* wire_list, ConvertStorage* storage,
                        ConvertFailure* failure, ConvertWarnings* warnings = nullptr);
 

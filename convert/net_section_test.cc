@@ -155,6 +155,13 @@ TEST(ConvertNetSection, Rules) {
       {"a line longer than 125 characters is read whole", kStart + long_line, long_lines},
       {"a node across the cut between two pieces stays whole",
        kStart + "N=" + std::string(121, ' ') + "ABCDEFGH/1 ;\n", One("N", "ABCDEFGH-1")},
+      // Nodes and names whose end falls just inside and just past 16 bytes.
+      {"nodes of 15, 16 and 17 characters, a / as the 16th",
+       kStart + "N= ABCDEFGHIJKLM/1 ABCDEFGHIJKLMN/1\r\n ABCDEFGHIJKLMNO/ ABCDEFGHIJKLMNO/1 ;\n",
+       Two("N", "ABCDEFGHIJKLM-1", "ABCDEFGHIJKLMN-1") +
+           Two("", "ABCDEFGHIJKLMNO-", "ABCDEFGHIJKLMNO-1")},
+      {"names of 15 and 16 characters", kStart + "NAME56789012345= A/1 ;\nNAME567890123456= B/1 ;\n",
+       One("NAME56789012345", "A-1") + One("NAME567890123456", "B-1")},
       {"a node of 39 characters fits", kStart + "N= " + std::string(39, 'x') + " ;\n",
        One("N", std::string(39, 'x'))},
       // Carriage returns are dropped wherever they stand.
@@ -211,6 +218,31 @@ TEST(ConvertNetSection, ValuesBeyondTheStorageStopTheConversion) {
   Converted ignored = Convert(kStart + std::string(300, 'n') + "\nN= A/1 ;\n");
   EXPECT_TRUE(ignored.ok);
   EXPECT_EQ(One("N", "A-1"), ignored.lines);
+}
+
+TEST(ConvertNetSection, NetsOfManyBlocksGoOutInOrderAndAFailureKeepsWholeBlocks) {
+  // 40,000 nets of one line each: some 2.8 MB of lines, several hand-on
+  // blocks, each filled while the one before goes out.
+  std::string netlist = kStart, lines;
+  for (int i = 0; i < 40000; ++i) {
+    const std::string n = std::to_string(i);
+    netlist += "N" + n + "= U" + n + "/1 R" + n + "/2 ;\n";
+    lines += Two("N" + n, "U" + n + "-1", "R" + n + "-2");
+  }
+  for (std::size_t step : {0, 4093}) {
+    SCOPED_TRACE(step);
+    Converted whole = Convert(netlist, step);
+    EXPECT_TRUE(whole.ok);
+    EXPECT_TRUE(whole.lines == lines);  // not printed: megabytes
+    // A node too long at the end: the blocks handed on before stay, whole
+    // nets of the start of the list, and the last block is not written.
+    Converted failed = Convert(netlist + "X= " + std::string(40, 'x') + " ;\n", step);
+    EXPECT_FALSE(failed.ok);
+    EXPECT_GT(failed.lines.size(), 1000000u);
+    EXPECT_LT(failed.lines.size(), lines.size());
+    EXPECT_EQ(0u, failed.lines.size() % Two("", "", "").size());
+    EXPECT_TRUE(lines.compare(0, failed.lines.size(), failed.lines) == 0);
+  }
 }
 
 TEST(InputStem, LastComponentWithoutExtension) {

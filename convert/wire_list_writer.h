@@ -6,7 +6,9 @@
 #define FENMARK_WIRE_LIST_WRITER_H_
 
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "text_io.h"
 
@@ -25,7 +27,26 @@ constexpr std::size_t kFieldBlanks = 40;
 /// first failure kept, an opened target replaced only once complete).
 class WireListWriter : public BlockWriter {
  public:
-  using BlockWriter::BlockWriter;
+  /// Into `text`, as the tests write: nothing is written in place.
+  explicit WireListWriter(std::string* text) : BlockWriter(text) {}
+  /// Into an open stream, which is written in place.
+  explicit WireListWriter(std::FILE* file) : BlockWriter(file), in_place_(true) {}
+  WireListWriter() = default;
+
+  /// Opens as BlockWriter::Open does, and tells whether a target that
+  /// exists and is no regular file (a device, a pipe) is written in place.
+  bool Open(const std::string& target) {
+    std::string replace, error;
+    in_place_ = text_io_platform::PlanOutput(target, &replace, &error) && replace.empty();
+    return BlockWriter::Open(target);
+  }
+
+  /// True where what is handed on reaches a device or stream as it goes,
+  /// so that its order among the run's other output shows.
+  bool in_place() const { return in_place_; }
+
+ private:
+  bool in_place_ = false;
 };
 
 /// Room for a net name: at most 127 characters and a terminating zero byte.

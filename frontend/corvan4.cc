@@ -31,9 +31,9 @@ std::string FailureMessage(const ScriptOutcome& outcome) {
       return "The run of " + script + " was stopped." + kNoReport;
     case ScriptOutcome::Kind::Signalled:
     case ScriptOutcome::Kind::Ended: {
-      std::string text = script + (outcome.kind == ScriptOutcome::Kind::Ended
-                                       ? " failed with status "
-                                       : " was stopped by signal ") +
+      std::string text = script +
+                         (outcome.kind == ScriptOutcome::Kind::Ended ? " failed with status "
+                                                                     : " was stopped by signal ") +
                          std::to_string(outcome.status);
       text += outcome.detail.empty() ? std::string(".") : ":\n\n" + outcome.detail;
       return text + kNoReport;
@@ -62,12 +62,23 @@ std::string LastLines(const std::string& text, int count) {
 
 void RunHandler(TForm1* form, FormEvent event) {
   switch (event) {
-    case FormEvent::Edit1DblClick: form->Edit1DblClick(); break;
-    case FormEvent::Edit2DblClick: form->Edit2DblClick(); break;
-    case FormEvent::Edit3Change: form->Edit3Change(); break;
-    case FormEvent::Button1Click: form->Button1Click(); break;
-    case FormEvent::Button2Click: form->Button2Click(); break;
-    case FormEvent::None: break;
+    case FormEvent::Edit1DblClick:
+      form->Edit1DblClick();
+      break;
+    case FormEvent::Edit2DblClick:
+      form->Edit2DblClick();
+      break;
+    case FormEvent::Edit3Change:
+      form->Edit3Change();
+      break;
+    case FormEvent::Button1Click:
+      form->Button1Click();
+      break;
+    case FormEvent::Button2Click:
+      form->Button2Click();
+      break;
+    case FormEvent::None:
+      break;
   }
 }
 

@@ -12,7 +12,18 @@ namespace corvane4 {
 
 /// The controls that the handlers read or write.
 /// `Status` is the line below the buttons that tells of a run going on.
-enum class Control { Label1, Label2, Label3, Edit1, Edit2, Edit3, Button1, CheckBox1, Button2, Status };
+enum class Control {
+  Label1,
+  Label2,
+  Label3,
+  Edit1,
+  Edit2,
+  Edit3,
+  Button1,
+  CheckBox1,
+  Button2,
+  Status
+};
 
 /// The window's controls as the handlers see them.
 class FormControls {
@@ -138,7 +149,14 @@ std::string InFolder(const std::string& folder, const std::string& name, const c
 bool WrittenSince(const std::string& path, std::time_t since);
 
 /// The handler that a control's event runs.
-enum class FormEvent { None, Edit1DblClick, Edit2DblClick, Edit3Change, Button1Click, Button2Click };
+enum class FormEvent {
+  None,
+  Edit1DblClick,
+  Edit2DblClick,
+  Edit3Change,
+  Button1Click,
+  Button2Click
+};
 
 class TForm1;
 
@@ -158,7 +176,7 @@ class TForm1 {
   /// The comparison run; the report view after a run that succeeded, a
   /// message after one that did not.
   void Button1Click();
-  void Button2Click();   ///< close the window
+  void Button2Click();  ///< close the window
   /// The window is about to close (Exit, its caption bar, its system menu):
   /// `can_close` tells whether it may. During a run it asks whether to stop
   /// the run; if so the run is stopped and the window closes once it is over.

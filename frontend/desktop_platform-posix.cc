@@ -48,7 +48,9 @@ bool IsRegularFile(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool IsExecutable(const std::string& path) { return IsRegularFile(path) && access(path.c_str(), X_OK) == 0; }
+bool IsExecutable(const std::string& path) {
+  return IsRegularFile(path) && access(path.c_str(), X_OK) == 0;
+}
 
 /// The first folder of PATH that holds `name` as `test` wants it; empty when
 /// there is none.
@@ -58,7 +60,8 @@ std::string FindAlongPath(const char* name, bool (*test)(const std::string&)) {
   std::size_t start = 0;
   for (;;) {
     std::size_t end = dirs.find(':', start);
-    std::string dir = dirs.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    std::string dir =
+        dirs.substr(start, end == std::string::npos ? std::string::npos : end - start);
     if (dir.empty()) dir = ".";
     std::string candidate = dir + "/" + name;
     if (test(candidate)) return candidate;
@@ -167,7 +170,8 @@ class ShellScriptProcess : public ScriptProcess {
     outcome.script = kScriptName;
     outcome.folder = CurrentFolder();
     std::string script = FindScript();
-    if (script.empty()) return NotStarted(outcome, "it is neither in the current folder nor along PATH");
+    if (script.empty())
+      return NotStarted(outcome, "it is neither in the current folder nor along PATH");
     std::vector<std::string> words = {"sh", script};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv = ArgumentVector(&words);
@@ -196,7 +200,8 @@ class ShellScriptProcess : public ScriptProcess {
       struct sigaction plain;
       std::memset(&plain, 0, sizeof plain);
       plain.sa_handler = SIG_DFL;
-      for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGPIPE, SIGQUIT}) sigaction(signal, &plain, nullptr);
+      for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGPIPE, SIGQUIT})
+        sigaction(signal, &plain, nullptr);
       sigset_t none;
       sigemptyset(&none);
       sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -221,8 +226,10 @@ class ShellScriptProcess : public ScriptProcess {
     bool killed = false;
     for (;;) {
       pollfd p = {err[0], POLLIN, 0};
-      if (open && poll(&p, 1, 100) > 0) open = PassOn(err[0], &kept);
-      else if (!open) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      if (open && poll(&p, 1, 100) > 0)
+        open = PassOn(err[0], &kept);
+      else if (!open)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
       const pid_t done = waitpid(pid, &status, WNOHANG);
       if (done == pid || (done < 0 && errno != EINTR)) break;
       lock.lock();
@@ -283,7 +290,8 @@ class XdgDocumentOpener : public DocumentOpener {
     std::string opener = FindAlongPath(kOpener, IsExecutable);
     if (!opener.empty() && opener[0] != '/') opener = CurrentFolder() + opener;  // before the chdir
     if (opener.empty()) {
-      *why = std::string("there is no program to open it (") + kOpener + " is not found along PATH)";
+      *why =
+          std::string("there is no program to open it (") + kOpener + " is not found along PATH)";
       return false;
     }
     std::vector<std::string> words = {kOpener, document};
@@ -337,7 +345,9 @@ class XdgDocumentOpener : public DocumentOpener {
 
 }  // namespace
 
-std::unique_ptr<ScriptProcess> MakeScriptProcess() { return std::make_unique<ShellScriptProcess>(); }
+std::unique_ptr<ScriptProcess> MakeScriptProcess() {
+  return std::make_unique<ShellScriptProcess>();
+}
 
 std::unique_ptr<DocumentOpener> MakeDocumentOpener(unsigned long long) {
   return std::make_unique<XdgDocumentOpener>();

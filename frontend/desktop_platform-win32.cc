@@ -53,7 +53,8 @@ std::string FindScript() {
     std::size_t end = dirs.find(';', start);
     if (end == std::string::npos) end = dirs.size();
     std::string dir = dirs.substr(start, end - start);
-    if (dir.size() >= 2 && dir.front() == '"' && dir.back() == '"') dir = dir.substr(1, dir.size() - 2);
+    if (dir.size() >= 2 && dir.front() == '"' && dir.back() == '"')
+      dir = dir.substr(1, dir.size() - 2);
     if (!dir.empty()) {
       if (dir.back() != '\\' && dir.back() != '/') dir += '\\';
       if (IsFile(dir + kScriptName)) return dir + kScriptName;
@@ -68,7 +69,8 @@ std::string SystemText(DWORD error) {
   const DWORD n = FormatMessageA(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
       nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
-  std::string message = n > 0 && text != nullptr ? std::string(text, n) : "error " + std::to_string(error);
+  std::string message =
+      n > 0 && text != nullptr ? std::string(text, n) : "error " + std::to_string(error);
   if (text != nullptr) LocalFree(text);
   while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
                               message.back() == '.' || message.back() == ' '))
@@ -106,11 +108,13 @@ class BatchScriptProcess : public ScriptProcess {
       names += " " + quoted;
     }
     const std::string script = FindScript();
-    if (script.empty()) return NotStarted(outcome, "it is neither in the current folder nor along PATH");
+    if (script.empty())
+      return NotStarted(outcome, "it is neither in the current folder nor along PATH");
     const char* comspec = std::getenv("COMSPEC");
     if (comspec == nullptr || *comspec == '\0') return NotStarted(outcome, "COMSPEC is not set");
     // "/s": the interpreter takes off the outer quotes and keeps the rest.
-    std::string command = std::string("\"") + comspec + "\" /s /c \"\"" + script + "\"" + names + "\"";
+    std::string command =
+        std::string("\"") + comspec + "\" /s /c \"\"" + script + "\"" + names + "\"";
     std::vector<char> line(command.begin(), command.end());
     line.push_back('\0');
 
@@ -173,8 +177,10 @@ class BatchScriptProcess : public ScriptProcess {
     std::lock_guard<std::mutex> lock(mutex_);
     if (stop_) return;
     stop_ = true;
-    if (job_ != nullptr) TerminateJobObject(job_, 1);
-    else if (process_ != nullptr) TerminateProcess(process_, 1);
+    if (job_ != nullptr)
+      TerminateJobObject(job_, 1);
+    else if (process_ != nullptr)
+      TerminateProcess(process_, 1);
   }
 
  private:
@@ -198,19 +204,30 @@ class BatchScriptProcess : public ScriptProcess {
 std::string ShellFailure(INT_PTR result) {
   switch (result) {
     case 0:
-    case SE_ERR_OOM: return "the system is out of memory or resources";
-    case ERROR_FILE_NOT_FOUND: return "the file is not there";
-    case ERROR_PATH_NOT_FOUND: return "its folder is not there";
-    case ERROR_BAD_FORMAT: return "the program associated with it is not a valid program";
-    case SE_ERR_ACCESSDENIED: return "access is denied";
-    case SE_ERR_SHARE: return "it is in use by another program";
-    case SE_ERR_ASSOCINCOMPLETE: return "the association of its file type is incomplete";
+    case SE_ERR_OOM:
+      return "the system is out of memory or resources";
+    case ERROR_FILE_NOT_FOUND:
+      return "the file is not there";
+    case ERROR_PATH_NOT_FOUND:
+      return "its folder is not there";
+    case ERROR_BAD_FORMAT:
+      return "the program associated with it is not a valid program";
+    case SE_ERR_ACCESSDENIED:
+      return "access is denied";
+    case SE_ERR_SHARE:
+      return "it is in use by another program";
+    case SE_ERR_ASSOCINCOMPLETE:
+      return "the association of its file type is incomplete";
     case SE_ERR_DDETIMEOUT:
     case SE_ERR_DDEFAIL:
-    case SE_ERR_DDEBUSY: return "the program associated with it did not answer";
-    case SE_ERR_NOASSOC: return "there is no program to open it (none is associated with its file type)";
-    case SE_ERR_DLLNOTFOUND: return "a library needed to open it is missing";
-    default: return "the shell could not open it (error " + std::to_string(result) + ")";
+    case SE_ERR_DDEBUSY:
+      return "the program associated with it did not answer";
+    case SE_ERR_NOASSOC:
+      return "there is no program to open it (none is associated with its file type)";
+    case SE_ERR_DLLNOTFOUND:
+      return "a library needed to open it is missing";
+    default:
+      return "the shell could not open it (error " + std::to_string(result) + ")";
   }
 }
 
@@ -232,10 +249,13 @@ class ShellDocumentOpener : public DocumentOpener {
 
 }  // namespace
 
-std::unique_ptr<ScriptProcess> MakeScriptProcess() { return std::make_unique<BatchScriptProcess>(); }
+std::unique_ptr<ScriptProcess> MakeScriptProcess() {
+  return std::make_unique<BatchScriptProcess>();
+}
 
 std::unique_ptr<DocumentOpener> MakeDocumentOpener(unsigned long long owner) {
-  return std::make_unique<ShellDocumentOpener>(reinterpret_cast<HWND>(static_cast<UINT_PTR>(owner)));
+  return std::make_unique<ShellDocumentOpener>(
+      reinterpret_cast<HWND>(static_cast<UINT_PTR>(owner)));
 }
 
 }  // namespace corvane4

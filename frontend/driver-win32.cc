@@ -161,12 +161,12 @@ bool ControlsAsDescribed(HWND main_window, int* shift) {
       left += *shift;
     }
     const std::string text = TextOf(c);
-    std::printf("%s at %ld,%ld size %ldx%ld: \"%s\"\n", item.name, r.left, r.top,
-                r.right - r.left, r.bottom - r.top, text.c_str());
+    std::printf("%s at %ld,%ld size %ldx%ld: \"%s\"\n", item.name, r.left, r.top, r.right - r.left,
+                r.bottom - r.top, text.c_str());
     if (r.left != left || r.top != item.top || r.right - r.left != width ||
         r.bottom - r.top != item.height || text != item.text) {
-      std::printf("driver: %s should be at %d,%d size %dx%d: \"%s\"\n", item.name, left,
-                  item.top, width, item.height, item.text);
+      std::printf("driver: %s should be at %d,%d size %dx%d: \"%s\"\n", item.name, left, item.top,
+                  width, item.height, item.text);
       ok = false;
     }
   }
@@ -214,9 +214,11 @@ bool Answer(HWND box, const char* expected, int button) {
 /// Waits until the window answers again, as it does once the script has ended.
 bool WaitUntilAnswering(HWND main_window) {
   DWORD_PTR answer = 0;
-  return WaitFor([&] {
-    return SendMessageTimeoutA(main_window, WM_NULL, 0, 0, SMTO_NORMAL, 500, &answer) != 0;
-  }, 120);
+  return WaitFor(
+      [&] {
+        return SendMessageTimeoutA(main_window, WM_NULL, 0, 0, SMTO_NORMAL, 500, &answer) != 0;
+      },
+      120);
 }
 
 }  // namespace
@@ -224,10 +226,12 @@ bool WaitUntilAnswering(HWND main_window) {
 int main(int argc, char** argv) {
   if (argc != 6) return Fail("usage: corvane4_driver NETLIST WIRELIST REPORT PICTURE.bmp SLEEPER");
   HWND main_window = nullptr;
-  if (!WaitFor([&] {
-        return (main_window = FindWindowA(corvane4::kWin32WindowClass,
-                                          corvane4::kMainForm.caption)) != nullptr;
-      }, 60))
+  if (!WaitFor(
+          [&] {
+            return (main_window = FindWindowA(corvane4::kWin32WindowClass,
+                                              corvane4::kMainForm.caption)) != nullptr;
+          },
+          60))
     return Fail("no window captioned as the description says");
   Sleep(1000);
   RECT client;
@@ -241,8 +245,10 @@ int main(int argc, char** argv) {
     return Fail("the client area is not as described");
   if (!SavePicture(main_window, argv[4])) return Fail("cannot save the picture");
 
-  if (!Pick(main_window, ControlId(Control::Edit1), argv[1])) return Fail("the netlist pick did not finish");
-  if (!Pick(main_window, ControlId(Control::Edit2), argv[2])) return Fail("the wire list pick did not finish");
+  if (!Pick(main_window, ControlId(Control::Edit1), argv[1]))
+    return Fail("the netlist pick did not finish");
+  if (!Pick(main_window, ControlId(Control::Edit2), argv[2]))
+    return Fail("the wire list pick did not finish");
   const std::string edit1 = TextOf(GetDlgItem(main_window, ControlId(Control::Edit1)));
   const std::string edit2 = TextOf(GetDlgItem(main_window, ControlId(Control::Edit2)));
   std::printf("Edit1 \"%s\", Edit2 \"%s\"\n", edit1.c_str(), edit2.c_str());
@@ -292,11 +298,13 @@ int main(int argc, char** argv) {
     return Fail("the window did not come back after the message");
   // Anything the shell showed for a report would be owned by the window.
   Sleep(2000);
-  if (FindDialogOf(main_window) != nullptr) return Fail("something was opened after the failed run");
+  if (FindDialogOf(main_window) != nullptr)
+    return Fail("something was opened after the failed run");
 
   // A run that goes on until it is stopped: the boards' folder is the
   // current one, where the script is looked for first.
-  const std::string boards = std::string(argv[1]).substr(0, std::string(argv[1]).find_last_of('\\') + 1);
+  const std::string boards =
+      std::string(argv[1]).substr(0, std::string(argv[1]).find_last_of('\\') + 1);
   const std::string script = boards + "corvan.bat", ids_file = boards + "pids.txt";
   if (std::FILE* out = std::fopen(script.c_str(), "wb")) {
     std::fprintf(out, "@\"%s\" \"%s\"\r\n", argv[5], ids_file.c_str());
@@ -306,7 +314,8 @@ int main(int argc, char** argv) {
   std::vector<DWORD> ids;
   if (!WaitFor([&] { return (ids = ReadIds(ids_file)).size() >= 3; }, 60))
     return Fail("the long run did not start its programs");
-  for (DWORD id : ids) std::printf("run process %lu alive %d\n", static_cast<unsigned long>(id), Alive(id));
+  for (DWORD id : ids)
+    std::printf("run process %lu alive %d\n", static_cast<unsigned long>(id), Alive(id));
   for (DWORD id : ids)
     if (!Alive(id)) return Fail("a process of the run ended before it was stopped");
   // The window says so, answers, and paints.

@@ -131,9 +131,8 @@ QtForm::~QtForm() {
 }
 
 void QtForm::LayOut() {
-  const FormLayout layout = LayOutForm([this](int i) {
-    return controls_.at(kControls[i].id)->sizeHint().width();
-  });
+  const FormLayout layout =
+      LayOutForm([this](int i) { return controls_.at(kControls[i].id)->sizeHint().width(); });
   for (int i = 0; i < kControlCount; ++i) {
     const Placement& at = layout.controls[static_cast<std::size_t>(i)];
     controls_.at(kControls[i].id)->setGeometry(at.left, at.top, at.width, at.height);
@@ -211,8 +210,10 @@ void QtForm::showEvent(QShowEvent* event) {
 void QtForm::closeEvent(QCloseEvent* event) {
   bool can_close = true;
   form_->FormCloseQuery(&can_close);
-  if (can_close) event->accept();
-  else event->ignore();
+  if (can_close)
+    event->accept();
+  else
+    event->ignore();
 }
 
 void QtForm::Dispatch(FormEvent event) {
@@ -233,9 +234,12 @@ std::string QtForm::Text(Control control) const {
 
 void QtForm::SetText(Control control, const std::string& text) {
   QWidget* widget = controls_.at(control);
-  if (auto* edit = qobject_cast<QLineEdit*>(widget)) edit->setText(FromLocal(text));
-  else if (auto* label = qobject_cast<QLabel*>(widget)) label->setText(FromLocal(text));
-  else if (auto* button = qobject_cast<QAbstractButton*>(widget)) button->setText(FromLocal(text));
+  if (auto* edit = qobject_cast<QLineEdit*>(widget))
+    edit->setText(FromLocal(text));
+  else if (auto* label = qobject_cast<QLabel*>(widget))
+    label->setText(FromLocal(text));
+  else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+    button->setText(FromLocal(text));
 }
 
 void QtForm::SetFocus(Control control) { controls_.at(control)->setFocus(Qt::OtherFocusReason); }
@@ -245,11 +249,15 @@ bool QtForm::Checked(Control control) const {
   return box != nullptr && box->isChecked();
 }
 
-void QtForm::SetEnabled(Control control, bool enabled) { controls_.at(control)->setEnabled(enabled); }
+void QtForm::SetEnabled(Control control, bool enabled) {
+  controls_.at(control)->setEnabled(enabled);
+}
 
 void QtForm::SetBusy(bool busy) {
-  if (busy) setCursor(Qt::BusyCursor);
-  else unsetCursor();
+  if (busy)
+    setCursor(Qt::BusyCursor);
+  else
+    unsetCursor();
 }
 
 void QtForm::CloseWindow() { close(); }

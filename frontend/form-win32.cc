@@ -260,20 +260,28 @@ bool Win32Form::Create(HINSTANCE instance, ScriptRunner* runner, DocumentOpener*
     DWORD cstyle = WS_CHILD | WS_VISIBLE;
     DWORD cex = 0;
     switch (item->kind) {
-      case ControlKind::Label: cstyle |= SS_LEFTNOWORDWRAP; break;  // one line, as a label draws
+      case ControlKind::Label:
+        cstyle |= SS_LEFTNOWORDWRAP;
+        break;  // one line, as a label draws
       case ControlKind::Edit:
         cls = "EDIT";
         cstyle |= WS_TABSTOP | ES_AUTOHSCROLL;
         cex = WS_EX_CLIENTEDGE;
         break;
-      case ControlKind::Button: cls = "BUTTON"; cstyle |= WS_TABSTOP | BS_PUSHBUTTON; break;
-      case ControlKind::CheckBox: cls = "BUTTON"; cstyle |= WS_TABSTOP | BS_AUTOCHECKBOX; break;
+      case ControlKind::Button:
+        cls = "BUTTON";
+        cstyle |= WS_TABSTOP | BS_PUSHBUTTON;
+        break;
+      case ControlKind::CheckBox:
+        cls = "BUTTON";
+        cstyle |= WS_TABSTOP | BS_AUTOCHECKBOX;
+        break;
     }
     HFONT font = control_fonts[static_cast<std::size_t>(index)];
     const int id = ControlId(item->id);
-    HWND h = CreateWindowExA(cex, cls, item->text, cstyle, at.left, at.top, at.width, at.height,
-                             window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance,
-                             nullptr);
+    HWND h =
+        CreateWindowExA(cex, cls, item->text, cstyle, at.left, at.top, at.width, at.height, window_,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
     if (h == nullptr) return false;
     SendMessageA(h, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     if (item->kind == ControlKind::CheckBox && item->checked)

@@ -57,16 +57,17 @@ FormLayout LayOutForm(const std::function<int(int index)>& text_width) {
     if (c.kind == ControlKind::Label) {
       at.width = std::max(c.width, text_width(i));
       // The status line spans the window; only the column's labels push.
-      if (c.left + c.width <= column)
-        shift = std::max(shift, c.left + at.width - column);
+      if (c.left + c.width <= column) shift = std::max(shift, c.left + at.width - column);
     }
     layout.controls.push_back(at);
   }
   for (int i = 0; i < kControlCount; ++i) {
     const ControlSpec& c = kControls[i];
     Placement& at = layout.controls[static_cast<std::size_t>(i)];
-    if (c.left >= column) at.left += shift;
-    else if (c.left + c.width > column) at.width += shift;
+    if (c.left >= column)
+      at.left += shift;
+    else if (c.left + c.width > column)
+      at.width += shift;
   }
   layout.client_width += shift;
   return layout;

@@ -25,20 +25,20 @@ struct FontSpec {
 struct ControlSpec {
   ControlKind kind;
   const char* name;
-  Control id;         ///< meaningful for the controls that the handlers reach
+  Control id;  ///< meaningful for the controls that the handlers reach
   int left, top, width, height;
-  const char* text;   ///< caption or initial text
+  const char* text;  ///< caption or initial text
   FontSpec font;
-  int tab_order;      ///< -1: not in the tab order
+  int tab_order;  ///< -1: not in the tab order
   FormEvent event;
-  bool checked;       ///< a check box's state at start
+  bool checked;  ///< a check box's state at start
 };
 
 struct FormSpec {
   const char* caption;
   int client_width, client_height;
-  FontSpec font;       ///< the window's own font, used by the check box
-  int icon_size;       ///< the icon: square, 16 colours
+  FontSpec font;  ///< the window's own font, used by the check box
+  int icon_size;  ///< the icon: square, 16 colours
 };
 
 extern const FormSpec kMainForm;

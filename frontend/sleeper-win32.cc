@@ -3,6 +3,7 @@
 // starts one more of itself that appends its own id, and sleeps.
 // Usage: corvane4_sleeper FILE [--leaf]
 #include <windows.h>
+// after windows.h, which it needs
 #include <tlhelp32.h>
 
 #include <cstdio>

@@ -33,7 +33,12 @@ else()
   endif()
   install(FILES README.md examples/cpu.alt examples/cpu.wrl examples/cpu.rep
           DESTINATION ${CMAKE_INSTALL_DOCDIR})
-  install(FILES docs/corvane4-linux.png DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
+  # The user's pages that the README links to, with their pictures (the
+  # maintainers' page stays in the source tree).
+  install(FILES docs/formats.md docs/netlist-reading.md docs/window-and-scripts.md
+          docs/windows.md docs/hardening.md docs/wrl-view.md
+          docs/corvane4-linux.png docs/corvane4-windows.png docs/wrl-view.png
+          DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
   # Manual pages are installed compressed, as Debian keeps them.
   set(man_pages)
   foreach(page brax fenmark Corvane4 wrl-import wrl-view)

@@ -2,8 +2,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <ftw.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -64,7 +64,8 @@ std::string DropCRBeforeLF(const std::string& text) {
 }
 
 /// The words that start the tool: the emulator's, if any, then the tool's.
-std::vector<std::string> CommandWords(const std::string& exe, const std::vector<std::string>& args) {
+std::vector<std::string> CommandWords(const std::string& exe,
+                                      const std::vector<std::string>& args) {
   std::vector<std::string> words;
   if (const char* emulator = std::getenv("TOOL_EMULATOR")) words = SplitWords(emulator);
   words.push_back(exe);

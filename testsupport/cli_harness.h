@@ -10,9 +10,9 @@
 namespace testsupport {
 
 struct RunResult {
-  int status = -1;     ///< exit status; -1 when the tool did not exit normally
-  std::string out;     ///< standard output, byte for byte
-  std::string err;     ///< standard error, byte for byte
+  int status = -1;  ///< exit status; -1 when the tool did not exit normally
+  std::string out;  ///< standard output, byte for byte
+  std::string err;  ///< standard error, byte for byte
 };
 
 /// True when the tools under test are the Windows build, started through the
@@ -34,8 +34,8 @@ RunResult RunToolWithInput(const std::string& exe, const std::vector<std::string
 /// standard input where `as_stdin`, else the named pipe `fifo` (made here and
 /// removed afterwards) that the tool opens by the name that `args` give it.
 RunResult RunToolWithPipe(const std::string& exe, const std::vector<std::string>& args,
-                          const std::string& cwd, const std::string& fifo,
-                          const std::string& bytes, bool as_stdin);
+                          const std::string& cwd, const std::string& fifo, const std::string& bytes,
+                          bool as_stdin);
 
 /// Runs the tool as RunTool does, but kills it (SIGKILL) once `file` has
 /// reached `bytes` bytes, as a crash or a power cut part way through would.

@@ -121,8 +121,8 @@ std::string HeaderComment(NetlistFormat format) {
 }
 
 bool ImportNetlist(NetlistFormat format, TextInput* input, IpcStorage* ipc,
-                   fenmark::WireListWriter* out, const NetSink::Warn& warn,
-                   ImportFailure* failure, bool quiet) {
+                   fenmark::WireListWriter* out, const NetSink::Warn& warn, ImportFailure* failure,
+                   bool quiet) {
   Warnings warnings(warn, quiet);
   NetSink sink(out, &warnings);
   bool ok;

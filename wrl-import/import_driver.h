@@ -6,11 +6,11 @@
 
 #include <string>
 
+#include "convert/wire_list_writer.h"
 #include "ipc_d356.h"
 #include "net_sink.h"
 #include "netlist_format.h"
 #include "text_input.h"
-#include "convert/wire_list_writer.h"
 
 namespace wrl_import {
 
@@ -23,8 +23,8 @@ std::string HeaderComment(NetlistFormat format);
 /// Warnings go to `warn`, at most 10 of a kind and then their count (line
 /// 0); with `quiet`, none.
 bool ImportNetlist(NetlistFormat format, TextInput* input, IpcStorage* ipc,
-                   fenmark::WireListWriter* out, const NetSink::Warn& warn,
-                   ImportFailure* failure, bool quiet = false);
+                   fenmark::WireListWriter* out, const NetSink::Warn& warn, ImportFailure* failure,
+                   bool quiet = false);
 
 /// Runs the importer on `argv` and returns the exit status.
 int RunWrlImport(int argc, char** argv);

@@ -18,8 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fenmark::TextByteSource bytes(netlist);
     wrl_import::TextInput input(&bytes);
     wrl_import::ImportFailure failure;
-    wrl_import::ImportNetlist(format, &input, ipc, &writer, [](long, const std::string&) {},
-                              &failure);
+    wrl_import::ImportNetlist(
+        format, &input, ipc, &writer, [](long, const std::string&) {}, &failure);
   }
   return 0;
 }

@@ -107,22 +107,6 @@ std::string FitNetName(const std::string& original, const std::string& first_nod
   return end + "~" + NameCode(original, round);
 }
 
-std::string Printable(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    unsigned char u = static_cast<unsigned char>(c);
-    if (IsControl(u)) {
-      static const char kHex[] = "0123456789abcdef";
-      out += "\\x";
-      out += kHex[u >> 4];
-      out += kHex[u & 15];
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
 NetSink::NetSink(fenmark::WireListWriter* out, Warnings* warnings)
     : out_(out), warnings_(warnings) {}
 

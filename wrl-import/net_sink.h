@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "convert/wire_list_writer.h"
+#include "import_failure.h"
 #include "warnings.h"
 
 namespace wrl_import {
@@ -26,13 +27,6 @@ constexpr std::size_t kKeptEndChars = 17;
 /// wire list reader loads.
 constexpr std::size_t kMaxFittedNames = 49999;
 
-/// Why a conversion stopped; `line` counts the input's lines from 1.
-struct ImportFailure {
-  long line = 0;
-  std::string reason;
-  bool read_error = false;
-};
-
 /// The four characters that mark a name as shortened: a code of `original`
 /// (and of `round` once two originals have met in one name).
 std::string NameCode(const std::string& original, unsigned round);
@@ -42,9 +36,6 @@ std::string NameCode(const std::string& original, unsigned round);
 /// names a net that has no name of its own.
 std::string FitNetName(const std::string& original, const std::string& first_node,
                        unsigned round = 0);
-
-/// `text` with its control characters shown as \xHH, for messages.
-std::string Printable(const std::string& text);
 
 class NetSink {
  public:

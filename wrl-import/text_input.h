@@ -8,6 +8,7 @@
 #include <string>
 
 #include "convert/text_io.h"
+#include "line_input.h"
 
 namespace wrl_import {
 
@@ -98,6 +99,21 @@ class TextInput {
   long line_ = 1;
   bool ended_ = false;
   bool failed_ = false;
+};
+
+/// The lines of a TextInput, for the IPC-D-356 record reader.
+class TextLines : public LineInput {
+ public:
+  explicit TextLines(TextInput* input) : input_(input) {}
+
+  bool ReadLine(char* out, std::size_t cap, std::size_t* size, bool* cut) override {
+    return input_->ReadLine(out, cap, size, cut);
+  }
+  bool failed() const override { return input_->failed(); }
+  std::string ErrorText() const override { return input_->ErrorText(); }
+
+ private:
+  TextInput* input_;
 };
 
 }  // namespace wrl_import

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "board_reader.h"
+#include "board.h"
 #include "diff_document.h"
 
 namespace wrl_view {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "board_reader.h"
+#include "board.h"
 #include "diff_document.h"
 #include "page_data.h"
 #include "page_writer.h"
@@ -42,7 +42,7 @@ std::string Describe(const BoardPin& p) {
          std::to_string(p.y);
 }
 
-TEST(BoardReader, ReadsPinsSidesAliasesAndUnconnectedPads) {
+TEST(Board, ReadsPinsSidesAliasesAndUnconnectedPads) {
   const Board board = BoardOf(TestFile("view-board.d356"));
   std::vector<std::string> pins;
   for (const BoardPin& p : board.pins) pins.push_back(Describe(p));
@@ -67,7 +67,7 @@ TEST(BoardReader, ReadsPinsSidesAliasesAndUnconnectedPads) {
   EXPECT_EQ(19, board.pins[12].line);
 }
 
-TEST(BoardReader, OutlineUnitsAndOneNodeOnBothSides) {
+TEST(Board, OutlineUnitsAndOneNodeOnBothSides) {
   const std::string text =
       "P  UNITS CUST 1\r\n"
       "327N1               U5    -3          A01X 100000Y 200000X 600Y 600R  0\r\n"
@@ -88,7 +88,7 @@ TEST(BoardReader, OutlineUnitsAndOneNodeOnBothSides) {
   EXPECT_EQ("0,0 5000,0 5000,4000 0,4000 0,0 ", points);
 }
 
-TEST(BoardReader, RefusesWhatIsNoBoard) {
+TEST(Board, RefusesWhatIsNoBoard) {
   struct Case {
     const char* why;
     std::string text;

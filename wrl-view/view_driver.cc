@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "board_reader.h"
+#include "board.h"
 #include "diff_document.h"
 #include "page_data.h"
 #include "page_writer.h"

@@ -56,8 +56,9 @@ std::FILE* OpenStandardInput(FileIdentity* identity, std::string* error) {
 }
 
 bool IdentifyFile(const std::string& name, FileIdentity* identity) {
-  HANDLE handle = CreateFileA(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  HANDLE handle =
+      CreateFileA(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return false;
   bool known = FromHandle(handle, identity);
   CloseHandle(handle);
@@ -84,7 +85,8 @@ bool PlanOutput(const std::string& target, std::string* replace, std::string* er
     *replace = target;  // a new file; a missing folder shows when it is created
     return true;
   }
-  const bool disk_file = GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(fd))) == FILE_TYPE_DISK;
+  const bool disk_file =
+      GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(fd))) == FILE_TYPE_DISK;
   _close(fd);
   if (disk_file) *replace = target;  // else a device such as NUL: written in place
   return true;
@@ -96,11 +98,12 @@ std::FILE* CreateBeside(const std::string& replace, std::string* temp, std::stri
   const std::string stem = replace.substr(folder.size(), 64);
   for (int attempt = 0; attempt < 1000; ++attempt) {
     // A file left by a killed run holds its own number and is passed over.
-    *temp = folder + stem + "." + std::to_string(static_cast<unsigned long>(GetCurrentProcessId())) +
-            "-" + std::to_string(attempt) + ".tmp";
+    *temp = folder + stem + "." +
+            std::to_string(static_cast<unsigned long>(GetCurrentProcessId())) + "-" +
+            std::to_string(attempt) + ".tmp";
     errno = 0;
-    const int fd = _open(temp->c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY,
-                         _S_IREAD | _S_IWRITE);
+    const int fd =
+        _open(temp->c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
     if (fd < 0) {
       if (errno == EEXIST) continue;
       *error = ErrnoText(EACCES);
@@ -129,8 +132,8 @@ bool MoveOver(const std::string& temp, const std::string& replace, std::string* 
     if (code != ERROR_ACCESS_DENIED && code != ERROR_SHARING_VIOLATION) break;
     Sleep(20);
   }
-  *error = std::strerror(code == ERROR_ACCESS_DENIED || code == ERROR_SHARING_VIOLATION ? EACCES
-                                                                                         : EIO);
+  *error =
+      std::strerror(code == ERROR_ACCESS_DENIED || code == ERROR_SHARING_VIOLATION ? EACCES : EIO);
   return false;
 }
 

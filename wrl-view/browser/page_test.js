@@ -5,7 +5,7 @@
 // keyboard, and that nothing is requested from anywhere. Screenshots are
 // kept in the output folder.
 //   node page_test.js --wrl-view EXE --brax EXE --wrl-import EXE --chromium EXE
-//                     --testdata DIR [--realdata DIR] --out DIR
+//                     --testdata DIR [--realdata DIR] [--real-boards DIR] --out DIR
 const assert = require('assert');
 const { execFileSync } = require('child_process');
 const fs = require('fs');
@@ -14,7 +14,7 @@ const { Browser } = require('./cdp');
 
 const args = {};
 for (let k = 2; k < process.argv.length; k += 2) args[process.argv[k].replace(/^--/, '')] = process.argv[k + 1];
-for (const k of ['wrl-view', 'brax', 'wrl-import', 'testdata', 'realdata', 'out']) if (args[k]) args[k] = path.resolve(args[k]);
+for (const k of ['wrl-view', 'brax', 'wrl-import', 'testdata', 'realdata', 'real-boards', 'out']) if (args[k]) args[k] = path.resolve(args[k]);
 const out = args.out;
 fs.mkdirSync(out, { recursive: true });
 
@@ -350,6 +350,45 @@ async function realBoard(browser) {
   noRequestLeft(page);
 }
 
+/**
+ * A published KiCad board: its schematic netlist against its own IPC-D-356
+ * file with two pins' nets exchanged (NAME-swapped.d356 beside NAME.d356 and
+ * NAME.kicad.net in the repository's real boards), through the README's
+ * recipe: the pins that changed nets are marked on the board.
+ */
+async function kicadPair(browser) {
+  const dir = args['real-boards'];
+  const swapped = dir && fs.readdirSync(dir).find((f) => /-swapped\.d356$/.test(f));
+  assert(swapped, 'a NAME-swapped.d356 among the real boards in ' + dir);
+  const base = swapped.replace(/-swapped\.d356$/, '');
+  fs.copyFileSync(path.join(dir, swapped), path.join(out, 'pair.d356'));
+  fs.copyFileSync(path.join(dir, base + '.kicad.net'), path.join(out, 'pair.kicad.net'));
+  run(args['wrl-import'], ['pair.kicad.net', 'pair-schematic.wrl']);
+  run(args['wrl-import'], ['pair.d356', 'pair-layout.wrl']);
+  run(args.brax, ['--ignore-renames', '--ignore-single', '--json', 'pair.json', 'pair-layout.wrl',
+    'pair-schematic.wrl', 'pair.rep']);
+  run(args['wrl-view'], ['pair.json', '--board', 'pair.d356', '-o', 'pair.html']);
+  const doc = JSON.parse(fs.readFileSync(path.join(out, 'pair.json'), 'utf8'));
+  const page = await openPage(browser, path.join(out, 'pair.html'));
+  assert.deepStrictEqual(await page.eval(ROWS), expectedRows(doc));
+  // Every node that one net loses and another gains has moved, and is marked so.
+  const deleted = new Set(doc.pairs.flatMap((p) => p.delete));
+  const moved = [...new Set(doc.pairs.flatMap((p) => p.add))].filter((n) => deleted.has(n)).sort();
+  assert(moved.length >= 2, 'the exchanged pins are moved nodes: ' + moved.join(' '));
+  const pins = readD356(path.join(out, 'pair.d356'));
+  await checkPlaces(page, pins, 't');
+  for (const node of moved) {
+    assert.strictEqual(await page.eval(`window.wrlView.data.pins.st[window.wrlView.data.pins.node.indexOf('${node}')]`),
+      'm', node + ' is a moved pin');
+    const pin = pins.find((p) => p.node === node);
+    if (pin.side === 'b') continue;
+    const [x, y] = await toScreen(page, pin.x, pin.y);
+    assert(await anyNear(page, x, y, await colour(page, '--moved')), node + ' is marked on the board');
+  }
+  await page.screenshot(path.join(out, 'kicad-pair.png'));
+  noRequestLeft(page);
+}
+
 /** A document of today's brax with accepted differences, against the page. */
 async function acceptedFromBrax(browser) {
   for (const f of ['view-layout.wrl', 'view-schematic.wrl']) fs.copyFileSync(path.join(args.testdata, f), path.join(out, f));
@@ -382,7 +421,7 @@ async function acceptedFromBrax(browser) {
   const browser = Browser.launch(args.chromium);
   let failed = 0;
   try {
-    for (const test of [constructedBoard, documentWithoutBoard, acceptedFromBrax, realBoard]) {
+    for (const test of [constructedBoard, documentWithoutBoard, acceptedFromBrax, kicadPair, realBoard]) {
       try {
         await test(browser);
         console.log('PASS ' + test.name);

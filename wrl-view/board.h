@@ -1,10 +1,11 @@
-// The pins of a board as its IPC-D-356 test netlist places them: each 317
-// (through-hole) and 327 (surface) record's net, reference, pin, side and
-// position, and the board's outline from its 389 records. "NNAMEn" aliases
-// stand for the names they define; vias are left out, and pads on no net
-// ("N/C" or a blank name) are kept with an empty net.
-#ifndef WRL_VIEW_BOARD_READER_H_
-#define WRL_VIEW_BOARD_READER_H_
+// The pins of a board as its IPC-D-356 test netlist places them, read with
+// wrl-import's record reader: each 317 (through-hole) and 327 (surface)
+// record's net, reference, pin, side and position, and the board's outline
+// from its 389 BOARD_EDGE records. Aliases stand for the names they define;
+// vias are left out, and pads on no net ("N/C" or a blank name) are kept
+// with an empty net.
+#ifndef WRL_VIEW_BOARD_H_
+#define WRL_VIEW_BOARD_H_
 
 #include <cstddef>
 #include <string>
@@ -15,8 +16,6 @@ namespace wrl_view {
 /// How much one board may hold: as much as the converter reads.
 constexpr std::size_t kMaxBoardPins = 200000;
 constexpr std::size_t kMaxBoardNames = 49999;
-/// Points of one board edge that are drawn; the rest are left out.
-constexpr std::size_t kMaxOutlinePoints = 65536;
 
 struct BoardPin {
   std::string net;  ///< empty for a pad on no net
@@ -42,11 +41,13 @@ struct Board {
 };
 
 /// Reads the file's text into `*board`. False, with `*line` and `*error`
-/// set, on a line that is no IPC-D-356 record, a test record whose position
-/// cannot be read, more pins or names than a board may hold, or a file that
-/// ends without its 999 record. CRs are dropped and a Ctrl-Z ends the text.
+/// set, on what the record reader refuses (a line that is no IPC-D-356
+/// record, an alias defined twice or after records use it, a file that ends
+/// without its 999 record...), a test record whose position cannot be read,
+/// or more pins or names than a board may hold. CRs are dropped and a
+/// Ctrl-Z ends the text.
 bool ReadBoard(const std::string& text, Board* board, long* line, std::string* error);
 
 }  // namespace wrl_view
 
-#endif  // WRL_VIEW_BOARD_READER_H_
+#endif  // WRL_VIEW_BOARD_H_

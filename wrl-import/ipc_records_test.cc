@@ -1,6 +1,6 @@
 // The IPC-D-356 record reader: every field of a test record, the units, the
-// aliases and an outline, as a handler sees them.
-#include "ipc_d356.h"
+// aliases and an outline, as a handler sees them; and the lines of a text.
+#include "ipc_records.h"
 
 #include <gtest/gtest.h>
 
@@ -51,8 +51,7 @@ class Recorder : public IpcRecordHandler {
 std::vector<std::string> Read(const std::string& text, bool* ok = nullptr) {
   static IpcRecordStorage* storage = new IpcRecordStorage;
   Recorder recorder;
-  fenmark::TextByteSource bytes(text);
-  TextInput input(&bytes);
+  StringLineInput input(text);
   ImportFailure failure;
   const bool read = ReadIpcRecords(&input, storage, &recorder, &failure);
   if (ok != nullptr) *ok = read;
@@ -82,7 +81,7 @@ TEST(IpcRecords, EveryFieldOfEveryKindOfRecord) {
       "6 327 net[] written[N/C] U2-10 bottom A2 at -11123,-1760 size 157x591 R90",
       "7 317 net[] written[] J1-1 both A0 hole 35U at 16900,6400 size 554x554 R90",
       "8 327 net[GND] written[GND] R1-2 top A-1",
-      "9 outline BOARD_EDGE 0,0 22500,15000 0,15000 1300,240",
+      "9 outline BOARD_EDGE 0,0 22500,0 22500,15000 0,15000 1300,240",
   };
   EXPECT_EQ(expected, calls);
 }
@@ -106,12 +105,60 @@ TEST(IpcRecords, UnitsOfEachKind) {
   }
 }
 
+TEST(IpcRecords, ARecordWhoseColumnsHaveSlippedKeepsItsSideAndPosition) {
+  // The access code one column late, then two early; the last has no "X" after it.
+  const std::vector<std::string> expected = {
+      "1 327 net[N1] written[N1] U5-3 bottom A2 at 100,200 size 600x400 R0",
+      "2 317 net[N2] written[N2] J1-1 both A0 at -5,7 size 0x0 R0",
+      "3 327 net[N3] written[N3] U5-4 top A1",
+  };
+  EXPECT_EQ(expected, Read("327N1               U5    -3           A02X 100Y 200X 600Y 400\n"
+                           "317N2               J1    -1        A00X-  5Y   7\n"
+                           "327N3               U5    -4          A01 X 1Y 1\n"
+                           "999\n"));
+}
+
+TEST(IpcRecords, AHandlerOfNamesAloneGetsNoPads) {
+  struct NamesAlone : Recorder {
+    bool WantsPads() const override { return false; }
+  } names;
+  StringLineInput input(
+      "327GND              C1    -+    D  24PA02X   9700Y  10402X1575Y 630\n999\n");
+  ImportFailure failure;
+  IpcRecordStorage storage;
+  ASSERT_TRUE(ReadIpcRecords(&input, &storage, &names, &failure));
+  EXPECT_EQ(std::vector<std::string>{"1 327 net[GND] written[GND] C1-+ both A-1"}, names.calls);
+}
+
 TEST(IpcRecords, AFileWithoutItsEndGivesWhatItReadAndFails) {
   bool ok = true;
   const std::vector<std::string> expected = {"1 outline BOARD_EDGE 1,1",
                                              "1 failed the file ends without its 999 record"};
   EXPECT_EQ(expected, Read("389BOARD_EDGE X1Y1\n", &ok));
   EXPECT_FALSE(ok);
+}
+
+TEST(StringLineInput, DropsCrsEndsAtCtrlZAndCutsLongLines) {
+  const struct {
+    std::string text;
+    std::vector<std::string> lines;  // each line, then "+" when it was cut
+  } cases[] = {
+      {"ab\r\nc\rd\r\r\n\nlonger\nx", {"ab", "cd", "", "long+", "x"}},
+      {"ab\n\r\r", {"ab"}},
+      {"ab\ncd\x1a\nef\n", {"ab", "cd"}},
+      {std::string("\x1a") + "ab\n", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    StringLineInput input(c.text);
+    std::vector<std::string> lines;
+    char line[4];
+    std::size_t size = 0;
+    bool cut = false;
+    while (input.ReadLine(line, sizeof line, &size, &cut))
+      lines.push_back(std::string(line, size) + (cut ? "+" : ""));
+    EXPECT_EQ(c.lines, lines);
+  }
 }
 
 }  // namespace
