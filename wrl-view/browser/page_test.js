@@ -376,12 +376,16 @@ async function kicadPair(browser) {
   const moved = [...new Set(doc.pairs.flatMap((p) => p.add))].filter((n) => deleted.has(n)).sort();
   assert(moved.length >= 2, 'the exchanged pins are moved nodes: ' + moved.join(' '));
   const pins = readD356(path.join(out, 'pair.d356'));
-  await checkPlaces(page, pins, 't');
+  // The board seen from the side that holds the first exchanged pin.
+  const side = pins.find((p) => p.node === moved[0]).side === 'b' ? 'b' : 't';
+  if (side === 'b') await page.eval(`document.getElementById('side-b').click()`);
+  assert.strictEqual(await page.eval(`window.wrlView.board.side()`), side);
+  await checkPlaces(page, pins, side);
   for (const node of moved) {
     assert.strictEqual(await page.eval(`window.wrlView.data.pins.st[window.wrlView.data.pins.node.indexOf('${node}')]`),
       'm', node + ' is a moved pin');
     const pin = pins.find((p) => p.node === node);
-    if (pin.side === 'b') continue;
+    if (pin.side !== side && pin.side !== 'a') continue;
     const [x, y] = await toScreen(page, pin.x, pin.y);
     assert(await anyNear(page, x, y, await colour(page, '--moved')), node + ' is marked on the board');
   }
