@@ -11,7 +11,8 @@ through the KiCad recipe when brax is given:
   brax --ignore-renames --ignore-single --exit-code l.wrl s.wrl r.rep
 NAME.pair holds what that must give, written out: a line "status N", then the
 report's body exactly (nothing for a board that matches). Lines before it may
-name the files when they are not NAME's: "schematic FILE", "layout FILE".
+name the files when they are not NAME's: "schematic FILE", "layout FILE", and
+a waiver file of reviewed differences that brax then takes: "accept FILE".
 
 Both sides are read here, by readers of this script's own: the input by the
 formats' rules, the wire list by the fixed columns a wire list reader takes.
@@ -228,7 +229,10 @@ def read_pair(path):
 def check_pair(tool, brax, emulator, schematic, layout, expected_path, work):
     """Runs the KiCad recipe on a schematic netlist and its board's IPC-D-356
     file; the number of faults found against NAME.pair."""
-    _, want_status, want_body = read_pair(expected_path)
+    named, want_status, want_body = read_pair(expected_path)
+    accept = []
+    if "accept" in named:
+        accept = ["--accept", os.path.join(os.path.dirname(expected_path), named["accept"])]
     name = os.path.basename(expected_path)
     s_wrl, l_wrl, rep = (os.path.join(work, name + x) for x in (".s.wrl", ".l.wrl", ".rep"))
     for path in (s_wrl, l_wrl, rep):
@@ -239,8 +243,8 @@ def check_pair(tool, brax, emulator, schematic, layout, expected_path, work):
         if run.returncode != 0:
             print("%s: wrl-import %s: status %d" % (name, os.path.basename(source), run.returncode))
             return 1
-    run = subprocess.run(emulator + [brax, "--ignore-renames", "--ignore-single", "--exit-code",
-                                     l_wrl, s_wrl, rep], capture_output=True)
+    run = subprocess.run(emulator + [brax, "--ignore-renames", "--ignore-single", "--exit-code"] +
+                         accept + [l_wrl, s_wrl, rep], capture_output=True)
     body = None
     if run.returncode in (0, 1) and os.path.exists(rep):
         with open(rep, "rb") as f:
