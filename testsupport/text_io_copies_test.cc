@@ -1,4 +1,4 @@
-// The compare tool and the converter each keep their own copy of text_io. The
+// The compare tool, the converter and wrl-view each keep their own copy of text_io. The
 // copies must stay one code: they may differ only in their namespace, their
 // include guard and their comments.
 #include <gtest/gtest.h>
@@ -78,19 +78,28 @@ TEST(TextIoCopies, CodeLinesIgnoreCommentsNamespaceAndGuardOnly) {
   EXPECT_NE(CodeLines("int a_count;\n", "a", "A_H_"), CodeLines("int b_count;\n", "b", "B_H_"));
 }
 
-TEST(TextIoCopies, TheTwoCopiesAreOneCode) {
+TEST(TextIoCopies, TheCopiesAreOneCode) {
   for (const char* file : {"text_io.h", "text_io.cc", "text_io-posix.cc", "text_io-win32.cc"}) {
     SCOPED_TRACE(file);
     const std::vector<std::string> brax =
         CodeLines(Slurp(std::string(SOURCE_DIR) + "/compare/" + file), "brax", "BRAX_TEXT_IO_H_");
     const std::vector<std::string> fenmark = CodeLines(
         Slurp(std::string(SOURCE_DIR) + "/convert/" + file), "fenmark", "FENMARK_TEXT_IO_H_");
+    // wrl-view's copy is named after its program: view_io.h for text_io.h.
+    std::string view_file = std::string(file).replace(0, 7, "view_io");
+    std::vector<std::string> view = CodeLines(
+        Slurp(std::string(SOURCE_DIR) + "/wrl-view/" + view_file), "wrl_view", "WRL_VIEW_VIEW_IO_H_");
+    for (std::string& line : view)
+      if (line == "#include \"view_io.h\"") line = "#include \"text_io.h\"";
     ASSERT_FALSE(brax.empty());
-    for (std::size_t k = 0; k < brax.size() || k < fenmark.size(); ++k) {
+    for (std::size_t k = 0; k < brax.size() || k < fenmark.size() || k < view.size(); ++k) {
       const std::string left = k < brax.size() ? brax[k] : "(end)";
       const std::string right = k < fenmark.size() ? fenmark[k] : "(end)";
+      const std::string third = k < view.size() ? view[k] : "(end)";
       ASSERT_EQ(left, right) << "code line " << k + 1 << " of compare/" << file
                              << " and of convert/" << file;
+      ASSERT_EQ(left, third) << "code line " << k + 1 << " of compare/" << file
+                             << " and of wrl-view/" << view_file;
     }
   }
 }

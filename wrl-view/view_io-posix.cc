@@ -1,6 +1,8 @@
 #include "view_io.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,7 +23,32 @@ void FromStat(const struct stat& st, FileIdentity* identity) {
 
 std::string ErrnoText(int fallback) { return std::strerror(errno != 0 ? errno : fallback); }
 
+// A new file is locked whole while it is written, so that a run elsewhere
+// (another machine on a shared folder, another process namespace), which
+// cannot see this process, still sees that the file is in use.
+void LockWhole(int fd) {
+  struct flock lock = {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  (void)fcntl(fd, F_SETLK, &lock);  // where the folder keeps no locks, the process number tells
+}
+
+bool LockedByAnother(int fd) {
+  struct flock lock = {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  return fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+}
+
+bool ProcessLives(unsigned long number) {
+  const pid_t pid = static_cast<pid_t>(number);
+  if (pid <= 0 || static_cast<unsigned long>(pid) != number) return true;  // not one of ours
+  return kill(pid, 0) == 0 || errno != ESRCH;
+}
+
 }  // namespace
+
+void KeepFileSizeErrors() { signal(SIGXFSZ, SIG_IGN); }
 
 std::FILE* OpenInputFile(const std::string& name, FileIdentity* identity, std::string* error) {
   errno = 0;
@@ -107,10 +134,12 @@ std::FILE* CreateBeside(const std::string& replace, std::string* temp, std::stri
   const std::size_t slash = replace.rfind('/');
   const std::string folder = slash == std::string::npos ? "" : replace.substr(0, slash + 1);
   // A short stem keeps the new name within the system's limit.
-  const std::string stem = replace.substr(folder.size(), 64);
+  const std::string stem = replace.substr(folder.size(), kStemChars);
   struct stat st;
   const bool existed = stat(replace.c_str(), &st) == 0;
-  const mode_t mode = existed ? (st.st_mode & 07777) : 0666;
+  // The permission bits alone: set-user-ID, set-group-ID and sticky bits
+  // stay with the file they were given to.
+  const mode_t mode = existed ? (st.st_mode & 0777) : 0666;
   for (int attempt = 0; attempt < 1000; ++attempt) {
     // A file left by a killed run holds its own number and is passed over.
     *temp = folder + stem + "." + std::to_string(static_cast<long>(getpid())) + "-" +
@@ -122,7 +151,14 @@ std::FILE* CreateBeside(const std::string& replace, std::string* temp, std::stri
       *error = ErrnoText(EACCES);
       return nullptr;
     }
-    if (existed) (void)fchmod(fd, mode);  // as the earlier file had it, whatever the umask
+    LockWhole(fd);
+    if (existed) {
+      // Run as root over another user's file, the new file is that user's
+      // as the earlier one was; the mode is set after, as chown may clear bits.
+      if (geteuid() == 0 && (st.st_uid != geteuid() || st.st_gid != getegid()))
+        (void)fchown(fd, st.st_uid, st.st_gid);
+      (void)fchmod(fd, mode);  // as the earlier file had it, whatever the umask
+    }
     std::FILE* file = fdopen(fd, "wb");
     if (file == nullptr) {
       *error = ErrnoText(ENOMEM);
@@ -134,6 +170,33 @@ std::FILE* CreateBeside(const std::string& replace, std::string* temp, std::stri
   }
   *error = std::strerror(EEXIST);
   return nullptr;
+}
+
+std::vector<std::string> RemoveLeftovers(const std::string& replace) {
+  std::vector<std::string> removed;
+  const std::size_t slash = replace.rfind('/');
+  const std::string folder = slash == std::string::npos ? "" : replace.substr(0, slash + 1);
+  const std::string stem = replace.substr(folder.size(), kStemChars);
+  DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+  if (dir == nullptr) return removed;
+  std::vector<std::string> candidates;
+  while (const dirent* entry = readdir(dir)) {
+    if (LeftoverProcess(entry->d_name, stem) != 0) candidates.push_back(entry->d_name);
+  }
+  closedir(dir);
+  for (const std::string& name : candidates) {
+    if (ProcessLives(LeftoverProcess(name, stem))) continue;
+    const std::string path = folder + name;
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    // A file that this process may not read (its earlier file was
+    // write-only) cannot show a lock: its process number alone tells.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
+    const bool locked = fd >= 0 && LockedByAnother(fd);
+    if (fd >= 0) close(fd);
+    if (!locked && unlink(path.c_str()) == 0) removed.push_back(path);
+  }
+  return removed;
 }
 
 bool MoveOver(const std::string& temp, const std::string& replace, std::string* error) {

@@ -28,7 +28,42 @@ bool IsFolder(const std::string& name) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+/// The system's calls take a whole name of fewer than MAX_PATH characters
+/// and parts of at most 255; a longer name would fail only at the move, after
+/// the whole output had been written.
+bool NameTooLong(const std::string& name) {
+  std::size_t part = 0;
+  for (char c : name) {
+    if (c == '\\' || c == '/') {
+      part = 0;
+    } else if (++part > 255) {
+      return true;
+    }
+  }
+  char full[MAX_PATH];
+  const DWORD size = GetFullPathNameA(name.c_str(), MAX_PATH, full, nullptr);
+  return size == 0 ? name.size() >= MAX_PATH : size >= MAX_PATH;
+}
+
+// The text that the POSIX build gives for the same name.
+const char kNameTooLong[] = "File name too long";
+
+bool ProcessLives(unsigned long number) {
+  HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(number));
+  if (process == nullptr) return GetLastError() != ERROR_INVALID_PARAMETER;  // no such process
+  const bool lives = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+  CloseHandle(process);
+  return lives;
+}
+
+std::string FolderOf(const std::string& name) {
+  const std::size_t slash = name.find_last_of("\\/:");
+  return slash == std::string::npos ? "" : name.substr(0, slash + 1);
+}
+
 }  // namespace
+
+void KeepFileSizeErrors() {}  // Windows has no file-size limit of a process
 
 std::FILE* OpenInputFile(const std::string& name, FileIdentity* identity, std::string* error) {
   // The run-time library's own text for a folder opened as a file.
@@ -69,38 +104,53 @@ namespace text_io_platform {
 
 bool PlanOutput(const std::string& target, std::string* replace, std::string* error) {
   replace->clear();
-  if (IsFolder(target)) {
-    *error = std::strerror(EACCES);
+  if (NameTooLong(target)) {
+    *error = kNameTooLong;
     return false;
   }
-  // Opened for writing, but not cut: a device answers as it is, a file that
-  // may not be written stays refused, as opening it would be.
-  errno = 0;
-  const int fd = _open(target.c_str(), _O_WRONLY | _O_BINARY);
-  if (fd < 0) {
-    if (errno != ENOENT) {
-      *error = ErrnoText(EACCES);
+  // Looked at, not opened for writing: an open by another process for a
+  // moment (a scanner, an indexer) must not fail the run, and MoveOver
+  // waits for it. Opened without access, the file answers whatever others
+  // hold it with.
+  HANDLE handle =
+      CreateFileA(target.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    const DWORD code = GetLastError();
+    if (code != ERROR_FILE_NOT_FOUND && code != ERROR_PATH_NOT_FOUND) {
+      *error = std::strerror(EACCES);
       return false;
     }
     *replace = target;  // a new file; a missing folder shows when it is created
     return true;
   }
-  const bool disk_file =
-      GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(fd))) == FILE_TYPE_DISK;
-  _close(fd);
-  if (disk_file) *replace = target;  // else a device such as NUL: written in place
+  const bool disk_file = GetFileType(handle) == FILE_TYPE_DISK;
+  BY_HANDLE_FILE_INFORMATION info;
+  const bool described = GetFileInformationByHandle(handle, &info) != 0;
+  CloseHandle(handle);
+  if (!disk_file) return true;  // a device such as NUL: written in place
+  // A folder, or a file that may not be written, stays refused, as opening
+  // it would be.
+  if (described && (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))) {
+    *error = std::strerror(EACCES);
+    return false;
+  }
+  *replace = target;
   return true;
 }
 
 std::FILE* CreateBeside(const std::string& replace, std::string* temp, std::string* error) {
-  const std::size_t slash = replace.find_last_of("\\/:");
-  const std::string folder = slash == std::string::npos ? "" : replace.substr(0, slash + 1);
-  const std::string stem = replace.substr(folder.size(), 64);
+  const std::string folder = FolderOf(replace);
+  const std::string stem = replace.substr(folder.size(), kStemChars);
   for (int attempt = 0; attempt < 1000; ++attempt) {
     // A file left by a killed run holds its own number and is passed over.
     *temp = folder + stem + "." +
             std::to_string(static_cast<unsigned long>(GetCurrentProcessId())) + "-" +
             std::to_string(attempt) + ".tmp";
+    if (NameTooLong(*temp)) {
+      *error = kNameTooLong;
+      return nullptr;
+    }
     errno = 0;
     const int fd =
         _open(temp->c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
@@ -120,6 +170,30 @@ std::FILE* CreateBeside(const std::string& replace, std::string* temp, std::stri
   }
   *error = std::strerror(EEXIST);
   return nullptr;
+}
+
+std::vector<std::string> RemoveLeftovers(const std::string& replace) {
+  std::vector<std::string> removed;
+  const std::string folder = FolderOf(replace);
+  const std::string stem = replace.substr(folder.size(), kStemChars);
+  std::vector<std::string> candidates;
+  WIN32_FIND_DATAA found;
+  HANDLE find = FindFirstFileA((folder + stem + ".*.tmp").c_str(), &found);
+  if (find == INVALID_HANDLE_VALUE) return removed;
+  do {
+    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+        LeftoverProcess(found.cFileName, stem) != 0)
+      candidates.push_back(found.cFileName);
+  } while (FindNextFileA(find, &found));
+  FindClose(find);
+  // A file that a live writer holds open cannot be deleted: the run that
+  // writes it keeps it whatever its number says.
+  for (const std::string& name : candidates) {
+    if (ProcessLives(LeftoverProcess(name, stem))) continue;
+    const std::string path = folder + name;
+    if (DeleteFileA(path.c_str())) removed.push_back(path);
+  }
+  return removed;
 }
 
 bool MoveOver(const std::string& temp, const std::string& replace, std::string* error) {

@@ -1,6 +1,7 @@
 #include "view_io.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 namespace wrl_view {
@@ -28,7 +29,7 @@ long TextByteSource::Read(char* buffer, std::size_t size) {
 }
 
 BlockWriter::~BlockWriter() {
-  if (owns_file_) {
+  if (owns_file_ || !temp_.empty()) {
     Discard();
   } else {
     Flush();
@@ -40,6 +41,14 @@ bool BlockWriter::Open(const std::string& target) {
   if (!text_io_platform::PlanOutput(target, &replace_, &reason)) {
     Fail(reason);
     return false;
+  }
+  if (!replace_.empty()) {
+    // Runs that were killed while writing this name left their new files
+    // beside it; those of ended processes go now.
+    leftovers_removed_ = text_io_platform::RemoveLeftovers(replace_);
+    for (const std::string& name : leftovers_removed_)
+      std::fprintf(stderr, "Warning: removed %s, left unfinished by a run that has ended\n",
+                   name.c_str());
   }
   if (replace_.empty()) {
     errno = 0;
@@ -80,6 +89,12 @@ void BlockWriter::PutRun(const char* text, std::size_t size) {
     used_ += size;
     return;
   }
+  if (size >= kBlockBytes) {
+    // A block of the caller's own goes out as it is, after what is buffered.
+    Flush();
+    Hand(text, size);
+    return;
+  }
   while (size > 0) {
     if (used_ == kBlockBytes) Flush();
     std::size_t room = kBlockBytes - used_;
@@ -91,45 +106,89 @@ void BlockWriter::PutRun(const char* text, std::size_t size) {
   }
 }
 
+void BlockWriter::Hand(const char* bytes, std::size_t size) {
+  if (text_ != nullptr) {
+    text_->append(bytes, size);
+  } else if (file_ == nullptr) {
+    Fail(std::strerror(EBADF));
+  } else if (error_.empty()) {
+    errno = 0;
+    if (std::fwrite(bytes, 1, size, file_) != size) Fail(ErrnoText());
+  }
+}
+
 bool BlockWriter::Flush() {
   if (used_ > 0) {
-    if (text_ != nullptr) {
-      text_->append(buffer_, used_);
-    } else if (file_ == nullptr) {
-      Fail(std::strerror(EBADF));
-    } else if (error_.empty()) {
-      errno = 0;
-      if (std::fwrite(buffer_, 1, used_, file_) != used_) Fail(ErrnoText());
-    }
+    Hand(buffer_, used_);
     used_ = 0;
   }
   return error_.empty();
 }
 
-bool BlockWriter::Commit() {
+bool BlockWriter::Close() {
   Flush();
-  if (!owns_file_) return error_.empty();
-  errno = 0;
-  const bool closed = std::fclose(file_) == 0;
-  if (!closed) Fail(ErrnoText());
-  file_ = nullptr;
-  owns_file_ = false;
-  if (temp_.empty()) return error_.empty();
+  if (owns_file_) {
+    errno = 0;
+    if (std::fclose(file_) != 0) Fail(ErrnoText());
+    file_ = nullptr;
+    owns_file_ = false;
+  }
+  if (!error_.empty() && !temp_.empty()) {
+    std::remove(temp_.c_str());
+    temp_.clear();
+  }
+  return error_.empty();
+}
+
+bool BlockWriter::Commit() {
+  if (!Close() || temp_.empty()) return error_.empty();
   std::string reason;
-  if (error_.empty() && !text_io_platform::MoveOver(temp_, replace_, &reason)) Fail(reason);
-  if (!error_.empty()) std::remove(temp_.c_str());
+  if (!text_io_platform::MoveOver(temp_, replace_, &reason)) {
+    Fail(reason);
+    std::remove(temp_.c_str());
+  }
   temp_.clear();
   return error_.empty();
 }
 
 void BlockWriter::Discard() {
   used_ = 0;
-  if (!owns_file_) return;
-  std::fclose(file_);
-  file_ = nullptr;
-  owns_file_ = false;
+  if (owns_file_) {
+    std::fclose(file_);
+    file_ = nullptr;
+    owns_file_ = false;
+  }
   if (!temp_.empty()) std::remove(temp_.c_str());
   temp_.clear();
 }
+
+namespace text_io_platform {
+
+unsigned long LeftoverProcess(const std::string& file_name, const std::string& stem) {
+  // STEM "." PROCESS "-" COUNT ".tmp", both numbers written as to_string writes them.
+  const std::string tail = ".tmp";
+  if (file_name.size() < stem.size() + 1 + 3 + tail.size() ||
+      file_name.compare(0, stem.size(), stem) != 0 || file_name[stem.size()] != '.' ||
+      file_name.compare(file_name.size() - tail.size(), tail.size(), tail) != 0)
+    return 0;
+  const std::string numbers =
+      file_name.substr(stem.size() + 1, file_name.size() - stem.size() - 1 - tail.size());
+  const std::size_t dash = numbers.find('-');
+  if (dash == std::string::npos) return 0;
+  const auto canonical = [](const std::string& digits, std::size_t most) {
+    if (digits.empty() || digits.size() > most || (digits.size() > 1 && digits[0] == '0'))
+      return false;
+    for (char c : digits)
+      if (c < '0' || c > '9') return false;
+    return true;
+  };
+  const std::string process = numbers.substr(0, dash);
+  if (!canonical(process, 10) || !canonical(numbers.substr(dash + 1), 3)) return 0;
+  const unsigned long long number = std::strtoull(process.c_str(), nullptr, 10);
+  if (number == 0 || number > 0xFFFFFFFFull) return 0;
+  return static_cast<unsigned long>(number);
+}
+
+}  // namespace text_io_platform
 
 }  // namespace wrl_view

@@ -2,8 +2,9 @@
 // platform: a source of bytes, a block writer that turns each LF into CR LF,
 // keeps the first error and replaces its target only once the output is
 // complete, and the identity of files. The system calls live in
-// view_io-posix.cc and view_io-win32.cc. The other programs keep copies of
-// the same shape: wrl-view links none of their code.
+// view_io-posix.cc and view_io-win32.cc. The compare tool and the converter
+// keep copies of the same code (wrl-view links none of theirs), and one
+// contract test pins all three.
 #ifndef WRL_VIEW_VIEW_IO_H_
 #define WRL_VIEW_VIEW_IO_H_
 
@@ -11,8 +12,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace wrl_view {
+
+/// Makes a write beyond the process's file-size limit fail with its error
+/// (File too large), so that the failure is reported and cleaned up like any
+/// other, rather than ending the process. Called once, at start.
+void KeepFileSizeErrors();
 
 /// Which file a name leads to; equal identities mean one file on disk.
 struct FileIdentity {
@@ -58,6 +65,7 @@ class FileByteSource : public ByteSource {
  private:
   std::FILE* file_;
   std::string error_;
+  std::vector<std::string> leftovers_removed_;
 };
 
 /// Bytes from a string: what the unit tests and the fuzzer feed.
@@ -100,7 +108,8 @@ class BlockWriter {
   void Put(const char* text, std::size_t size);
   void Put(const char* text);
   void Put(const std::string& text) { Put(text.data(), text.size()); }
-  /// Bytes that hold no LF, copied as they are.
+  /// Bytes that hold no LF, copied as they are; a run of a block or more
+  /// is handed on from where it stands, without a copy.
   void PutRun(const char* text, std::size_t size);
   void PutByte(char c) {
     if (used_ == kBlockBytes) Flush();
@@ -116,8 +125,13 @@ class BlockWriter {
 
   /// Hands the buffer on; false once any write has failed.
   bool Flush();
-  /// Flushes, closes and, for an output opened on a target, moves it over
-  /// the target. False, with the reason in error(), when any step failed:
+  /// Flushes and closes. An output opened on a target stays in its new file
+  /// until Commit moves it (or Discard removes it), so that two outputs can
+  /// both be complete before either replaces its target. False, with the
+  /// reason in error(), when any step failed: the new file is removed then.
+  bool Close();
+  /// Flushes, closes (where Close has not) and, for an output opened on a
+  /// target, moves it over the target. False, with the reason in error(), when any step failed:
   /// the new file is removed then and the target is as it was.
   bool Commit();
   /// Closes and removes the new file of an output opened on a target; the
@@ -125,11 +139,16 @@ class BlockWriter {
   void Discard();
   /// The system's text for the first failure, empty while none happened.
   const std::string& error() const { return error_; }
+  /// The new files of ended runs that Open found beside the target and
+  /// removed (each also named on the error stream).
+  const std::vector<std::string>& leftovers_removed() const { return leftovers_removed_; }
 
  private:
   void Fail(const std::string& reason) {
     if (error_.empty()) error_ = reason;
   }
+  /// Writes `size` bytes to the output, or keeps the failure.
+  void Hand(const char* bytes, std::size_t size);
 
   std::string* text_ = nullptr;
   std::FILE* file_ = nullptr;
@@ -139,6 +158,7 @@ class BlockWriter {
   char buffer_[kBlockBytes];
   std::size_t used_ = 0;
   std::string error_;
+  std::vector<std::string> leftovers_removed_;
 };
 
 /// The system calls behind BlockWriter, one implementation per platform.
@@ -152,8 +172,24 @@ namespace text_io_platform {
 bool PlanOutput(const std::string& target, std::string* replace, std::string* error);
 
 /// Creates a new file in the folder of `replace` under a name no other file
-/// has, with the access of an existing `replace`. Null on failure.
+/// has: the first 64 characters of its name, ".", this process's number,
+/// "-", a count and ".tmp". An existing `replace` lends it its permission
+/// bits (0777 alone) and, when this process may give them, its owner and
+/// group. Null on failure.
 std::FILE* CreateBeside(const std::string& replace, std::string* temp, std::string* error);
+
+/// Removes the files that CreateBeside made for `replace` in runs whose
+/// process no longer exists on this machine and which no process holds
+/// open or locked; returns their names, the folder of `replace` before each.
+std::vector<std::string> RemoveLeftovers(const std::string& replace);
+
+/// The process number in `file_name` when it is a name that CreateBeside
+/// makes from `stem` (digits without leading zeros, "-", a count, ".tmp");
+/// 0 otherwise.
+unsigned long LeftoverProcess(const std::string& file_name, const std::string& stem);
+
+/// The first part of a file's name that the new files beside it keep.
+constexpr std::size_t kStemChars = 64;
 
 /// Moves `temp` over `replace` in one step.
 bool MoveOver(const std::string& temp, const std::string& replace, std::string* error);
